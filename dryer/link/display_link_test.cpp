@@ -1,0 +1,209 @@
+#include "dryer/link/display_link.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "dryer/link/crc16.h"
+#include "dryer/link/testing/pty_board.h"
+#include "dryer/link/testing/recording_events.h"
+
+namespace orvane {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using namespace std::chrono_literals;
+
+const Bytes kIdle(kIdlePacket, kIdlePacket + 7);
+const Bytes kResync(kResyncPacket, kResyncPacket + 4);
+
+Bytes frame_with(std::initializer_list<std::pair<std::size_t, std::uint8_t>> bytes) {
+    Bytes f(frame::kFrameSize, 0);
+    for (auto [k, v] : bytes) f[k] = v;
+    crc16_append(f.data(), frame::kDataSize);
+    return f;
+}
+
+TEST(LinkPacer, WakesTheLinkOnEverySecondTickNeverTheFirst) {
+    LinkPacer pacer;
+    const bool expected[] = {false, true, false, true, false, true};
+    for (bool e : expected) EXPECT_EQ(pacer.tick(), e);
+}
+
+TEST(DisplayLink, MissingPortReportsFailureAndTicksStillCount) {
+    DryerModel m;
+    testing::RecordingEvents ev;
+    DisplayLink link(m, ev);
+    EXPECT_FALSE(link.open_display_link("/nonexistent/tty"));
+    link.link_timer_tick();
+    link.link_timer_tick();
+    EXPECT_EQ(link.tick_count(), 2u);
+    EXPECT_EQ(link.state().link_alive.load(), 10u);
+}
+
+// The display's side driven one exchange at a time against a scripted board on a pty.
+class LinkOverPty : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(board.ok());
+        ASSERT_TRUE(link.open_port(board.slave_path()));
+    }
+    // One cycle: the board's bytes (if any) arrive, then the display exchanges once.
+    Bytes exchange(const Bytes& from_board = {}) {
+        if (!from_board.empty()) {
+            board.send(from_board);
+            wait_for_waiting_bytes(from_board.size());
+        }
+        link.run_cycle();
+        return board.receive();
+    }
+    void wait_for_waiting_bytes(std::size_t n) {
+        // Bounded: the bytes cross a pty on this machine.
+        for (int i = 0; i < 200; ++i) {
+            if (probe_waiting() >= n) return;
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+    std::size_t probe_waiting() {
+        // The display side's port is private; its driver buffer is visible through a second
+        // descriptor on the same slave.
+        if (!peek_.is_open()) peek_.open(board.slave_path());
+        return peek_.bytes_waiting();
+    }
+
+    testing::PtyBoard board;
+    DryerModel m;
+    testing::RecordingEvents ev;
+    DisplayLink link{m, ev};
+    SerialPort peek_;
+};
+
+TEST_F(LinkOverPty, GoodFrameIsDecodedAndReloadsTheAliveCounter) {
+    link.state().link_alive = 3;
+    EXPECT_EQ(exchange(frame_with({{8, 1}, {69, 180}})), kIdle);
+    EXPECT_EQ(link.state().link_alive.load(), 10u);
+    EXPECT_EQ(m.dryer_status.get(8), 1);
+    EXPECT_EQ(m.dryer_status.s16le(69), 180);
+}
+
+TEST_F(LinkOverPty, PendingItemGoesOutUntilEchoedThenNot) {
+    const std::uint8_t batch[] = {1};
+    m.request(m.pending.pending_drying_mode, 8, batch, 1);
+    Bytes with_item = {0x08, 0x01, 0x00, 0x08, 0x01, 0x01, 0, 0};
+    crc16_append(with_item.data(), 6);
+
+    EXPECT_EQ(exchange(), with_item);  // no frame yet
+    EXPECT_EQ(exchange(frame_with({})), with_item);  // board has not taken it
+    EXPECT_EQ(exchange(frame_with({})), with_item);
+    EXPECT_EQ(exchange(frame_with({{8, 1}})), kIdle);  // echoed
+    EXPECT_FALSE(m.pending.pending_drying_mode.is_set());
+    EXPECT_EQ(exchange(frame_with({{8, 1}})), kIdle);
+}
+
+TEST_F(LinkOverPty, BadFramesAreIgnoredAndAPacketStillGoesOut) {
+    link.state().link_alive = 5;
+    Bytes swapped = frame_with({{8, 1}});
+    std::swap(swapped[300], swapped[301]);
+    Bytes damaged = frame_with({{8, 1}});
+    damaged[100] ^= 0xFF;
+    const Bytes good = frame_with({{8, 1}});
+    const Bytes short_frame(good.begin(), good.end() - 1);
+
+    for (const Bytes& bad : {swapped, damaged, short_frame}) {
+        EXPECT_EQ(exchange(bad), kIdle);
+        EXPECT_EQ(link.state().link_alive.load(), 5u);
+        EXPECT_EQ(m.dryer_status.get(8), 0);
+    }
+}
+
+TEST_F(LinkOverPty, ALateByteIsPurgedNotJoinedToTheNextFrame) {
+    const Bytes good = frame_with({{5, 2}});
+    EXPECT_EQ(exchange(Bytes(good.begin(), good.end() - 1)), kIdle);  // 301 bytes
+    EXPECT_EQ(exchange(Bytes(good.end() - 1, good.end())), kIdle);    // the 302nd, late
+    EXPECT_EQ(link.state().frames_decoded.load(), 0u);
+    EXPECT_EQ(exchange(good), kIdle);
+    EXPECT_EQ(link.state().frames_decoded.load(), 1u);
+    EXPECT_EQ(m.dryer_status.get(5), 2);
+}
+
+TEST_F(LinkOverPty, BytesBeyondTheFrameAreDiscarded) {
+    Bytes burst = frame_with({{5, 3}});
+    const Bytes next = frame_with({{5, 9}});
+    burst.insert(burst.end(), next.begin(), next.begin() + 98);  // 400 bytes waiting
+    EXPECT_EQ(exchange(burst), kIdle);
+    EXPECT_EQ(m.dryer_status.get(5), 3);
+    EXPECT_EQ(probe_waiting(), 0u);
+    EXPECT_EQ(exchange(), kIdle);
+    EXPECT_EQ(link.state().frames_rejected.load(), 0u);  // nothing left to misread
+}
+
+TEST_F(LinkOverPty, SilentBoardLosesTheLinkThenResyncAndEightIdleCycles) {
+    for (int second = 0; second < 10; ++second) {
+        EXPECT_FALSE(link.state().lost()) << second;
+        decrement_to_zero(link.state().link_alive);  // the 1 s task
+    }
+    EXPECT_TRUE(link.state().lost());
+
+    // The warning window asks for a resync while the link is lost.
+    link.state().resync_request.set();
+    EXPECT_EQ(exchange(), kResync);
+    const std::uint8_t batch[] = {1};
+    m.request(m.pending.pending_drying_mode, 8, batch, 1);
+    for (int cycle = 1; cycle <= 8; ++cycle) {
+        link.state().resync_request.set();  // repeated asks wait for the hold-off
+        EXPECT_EQ(exchange(), kIdle) << cycle;
+    }
+    const Bytes ninth = exchange();
+    ASSERT_GE(ninth.size(), 8u);
+    EXPECT_EQ(ninth[1], 1);  // the change goes out in the ninth cycle
+    EXPECT_EQ(exchange(), kResync);  // hold-off is over: the standing request is served
+}
+
+TEST_F(LinkOverPty, OneShotRequestsWaitOutTheResyncHoldOff) {
+    link.state().resync_request.set();
+    EXPECT_EQ(exchange(), kResync);
+    const std::uint8_t celsius[] = {0x80};
+    m.request(m.pending.display_settings_request, 266, celsius, 1);
+    for (int cycle = 1; cycle <= 8; ++cycle) EXPECT_EQ(exchange(), kIdle);
+    EXPECT_TRUE(m.pending.display_settings_request.is_set());
+    const Bytes ninth = exchange();
+    ASSERT_EQ(ninth.size(), 8u);
+    EXPECT_EQ(ninth[3], 0x0A);
+    EXPECT_EQ(ninth[5], 0x80);
+    EXPECT_FALSE(m.pending.display_settings_request.is_set());
+}
+
+// The whole display side with its own thread, paced by ticks, against the simulator.
+TEST(LinkWithSimulator, FramesAreDecodedAndRequestsConfirmed) {
+    testing::SimProcess sim({"--fans", "2"});
+    ASSERT_FALSE(sim.slave_path().empty());
+    DryerModel m;
+    testing::RecordingEvents ev;
+    DisplayLink link(m, ev);
+    ASSERT_TRUE(link.open_display_link(sim.slave_path()));
+
+    const std::uint8_t batch[] = {1};
+    m.request(m.pending.pending_drying_mode, 8, batch, 1);
+    m.requested_params.set_s16le(69, 185);
+    m.pending.pending_plenum_setpoint_1.set();
+
+    auto settled = [&] {
+        return link.state().frames_decoded.load() >= 4 && !m.pending.pending_drying_mode.is_set() &&
+               !m.pending.pending_plenum_setpoint_1.is_set();
+    };
+    for (int i = 0; i < 300 && !settled(); ++i) {
+        link.link_timer_tick();
+        link.link_timer_tick();
+        std::this_thread::sleep_for(15ms);  // room for the simulator's answer
+    }
+    EXPECT_TRUE(settled());
+    EXPECT_EQ(m.dryer_status.get(8), 1);
+    EXPECT_EQ(m.dryer_status.s16le(69), 185);
+    EXPECT_EQ(m.dryer_status.get(3), 1);  // two fan/heaters
+    EXPECT_TRUE(ev.repainted(Window::custom_view, 1) || ev.repainted(Window::custom_view, 0));
+    EXPECT_EQ(link.state().link_alive.load(), 10u);
+    EXPECT_EQ(sim.stop(), 0);
+}
+
+}  // namespace
+}  // namespace orvane

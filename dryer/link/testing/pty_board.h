@@ -1,0 +1,134 @@
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace orvane::testing {
+
+// The board's end of a pseudo-terminal: the display opens slave_path() as its serial port,
+// the test reads the display's packets and writes frames here.
+class PtyBoard {
+public:
+    PtyBoard() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+        termios t{};
+        tcgetattr(master_, &t);
+        cfmakeraw(&t);
+        tcsetattr(master_, TCSANOW, &t);
+        slave_path_ = ptsname(master_);
+        // Hold the slave open so the master never sees a hang-up between opens.
+        slave_ = ::open(slave_path_.c_str(), O_RDWR | O_NOCTTY);
+        tcgetattr(slave_, &t);
+        cfmakeraw(&t);
+        tcsetattr(slave_, TCSANOW, &t);
+    }
+    ~PtyBoard() {
+        if (slave_ >= 0) ::close(slave_);
+        if (master_ >= 0) ::close(master_);
+    }
+    PtyBoard(const PtyBoard&) = delete;
+    PtyBoard& operator=(const PtyBoard&) = delete;
+
+    bool ok() const { return master_ >= 0 && slave_ >= 0; }
+    const std::string& slave_path() const { return slave_path_; }
+
+    void send(const std::vector<std::uint8_t>& bytes) const {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+            if (n <= 0) return;
+            done += static_cast<std::size_t>(n);
+        }
+    }
+
+    // Everything the display has written, waiting up to `wait` for the first byte and then
+    // until the line is quiet.
+    std::vector<std::uint8_t> receive(std::chrono::milliseconds wait = std::chrono::seconds(2)) {
+        std::vector<std::uint8_t> out;
+        int timeout = static_cast<int>(wait.count());
+        for (;;) {
+            pollfd p{master_, POLLIN, 0};
+            if (::poll(&p, 1, timeout) <= 0) return out;
+            std::uint8_t buf[512];
+            const ssize_t n = ::read(master_, buf, sizeof buf);
+            if (n <= 0) return out;
+            out.insert(out.end(), buf, buf + n);
+            timeout = 30;
+        }
+    }
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+    std::string slave_path_;
+};
+
+// A `dryer-sim display --pty` child process; its first output line is the slave path.
+class SimProcess {
+public:
+    explicit SimProcess(const std::vector<std::string>& extra_args = {}) {
+        int out[2];
+        if (::pipe(out) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        std::vector<std::string> args = {DRYER_SIM_PATH, "display", "--pty"};
+        args.insert(args.end(), extra_args.begin(), extra_args.end());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, DRYER_SIM_PATH, &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        out_ = out[0];
+        // The first line, with a bound so a broken simulator fails the test instead of hanging.
+        for (int i = 0; i < 100 && pid_ > 0; ++i) {
+            pollfd p{out_, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            char c;
+            if (::read(out_, &c, 1) != 1) break;
+            if (c == '\n') break;
+            slave_path_ += c;
+            i = 0;
+        }
+    }
+    ~SimProcess() { stop(); }
+
+    const std::string& slave_path() const { return slave_path_; }
+
+    // SIGTERM and the exit status (-1 when it did not exit normally).
+    int stop() {
+        if (pid_ <= 0) return -1;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        if (out_ >= 0) ::close(out_);
+        out_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::string slave_path_;
+};
+
+}  // namespace orvane::testing
