@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace orvane {
+
+// The display's few persisted preferences: one-byte binary values under a key, kept in an INI
+// file. Sections are keys, lines NAME=hex:03 are values; keys and names ignore case as the
+// registry does. The file is rewritten whole through a temporary file and a rename, so a power
+// cut leaves either the old or the new file.
+class Registry {
+public:
+    explicit Registry(std::filesystem::path settings_file);
+
+    // nullopt when the file, the key or the value is missing, or the value is not one byte.
+    std::optional<std::uint8_t> load(std::string_view key, std::string_view value_name) const;
+
+    // Creates the file, its folder and the key as needed; keeps every other line. False when the
+    // file could not be read or written, or the names cannot be written in the file's layout.
+    bool store(std::string_view key, std::string_view value_name, std::uint8_t value);
+
+    const std::filesystem::path& settings_file() const { return settings_file_; }
+
+private:
+    std::filesystem::path settings_file_;
+};
+
+}  // namespace orvane

@@ -1,0 +1,214 @@
+#include "platform/core/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/testing/temp_folder.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kKey = "Software\\Tarsk\\OrvaneDryer";
+
+std::string read_text(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_text(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+class RegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(temp_.path().empty()); }
+
+    test::TempFolder temp_;
+    const fs::path file_ = temp_.path() / "config" / "settings.ini";
+    Registry registry_{file_};
+};
+
+TEST_F(RegistryTest, NothingLoadsBeforeAnythingIsStored) {
+    EXPECT_FALSE(registry_.load(kKey, "GRAPH_HORIZONTAL_SCALE").has_value());
+    EXPECT_FALSE(fs::exists(file_));
+}
+
+TEST_F(RegistryTest, StoredValuesLoadBackAlsoAfterARestart) {
+    const struct {
+        const char* name;
+        std::uint8_t value;
+    } values[] = {
+        {"GRAPH_HORIZONTAL_SCALE", 3},
+        {"GRAPH_TRACES_ON_OFF", 0xFF},
+        {"TEMP_DATA_LOG_SAMPLE_TIME", 0},
+        {"SCREEN_VIEW_SELECTION", 1},
+    };
+    for (const auto& v : values) ASSERT_TRUE(registry_.store(kKey, v.name, v.value)) << v.name;
+
+    const Registry restarted(file_);
+    for (const auto& v : values) {
+        SCOPED_TRACE(v.name);
+        EXPECT_EQ(registry_.load(kKey, v.name), v.value);
+        EXPECT_EQ(restarted.load(kKey, v.name), v.value);
+    }
+    EXPECT_FALSE(restarted.load(kKey, "UNKNOWN_VALUE").has_value());
+    EXPECT_FALSE(restarted.load("Software\\Other", "GRAPH_HORIZONTAL_SCALE").has_value());
+}
+
+TEST_F(RegistryTest, StoreReplacesTheValueInItsKey) {
+    ASSERT_TRUE(registry_.store(kKey, "GRAPH_HORIZONTAL_SCALE", 1));
+    ASSERT_TRUE(registry_.store(kKey, "GRAPH_HORIZONTAL_SCALE", 2));
+    ASSERT_TRUE(registry_.store(kKey, "SCREEN_VIEW_SELECTION", 1));
+    ASSERT_TRUE(registry_.store(kKey, "GRAPH_HORIZONTAL_SCALE", 7));
+
+    EXPECT_EQ(registry_.load(kKey, "GRAPH_HORIZONTAL_SCALE"), 7);
+    EXPECT_EQ(registry_.load(kKey, "SCREEN_VIEW_SELECTION"), 1);
+    EXPECT_EQ(read_text(file_),
+              "[Software\\Tarsk\\OrvaneDryer]\n"
+              "GRAPH_HORIZONTAL_SCALE=hex:07\n"
+              "SCREEN_VIEW_SELECTION=hex:01\n");
+}
+
+TEST_F(RegistryTest, KeysAndNamesIgnoreCase) {
+    ASSERT_TRUE(registry_.store(kKey, "GRAPH_TRACES_ON_OFF", 0x15));
+    EXPECT_EQ(registry_.load("software\\tarsk\\orvanedryer", "graph_traces_on_off"), 0x15);
+    ASSERT_TRUE(registry_.store("SOFTWARE\\TARSK\\ORVANEDRYER", "Graph_Traces_On_Off", 0x2A));
+    EXPECT_EQ(registry_.load(kKey, "GRAPH_TRACES_ON_OFF"), 0x2A);
+    EXPECT_EQ(lines_of(read_text(file_)).size(), 2u) << read_text(file_);
+}
+
+TEST_F(RegistryTest, OnlyExactlyOneByteLoads) {
+    write_text(file_,
+               "[Software\\Tarsk\\OrvaneDryer]\n"
+               "TWO_BYTES=hex:01,02\n"
+               "NO_BYTES=hex:\n"
+               "NOT_BINARY=3\n"
+               "BAD_DIGITS=hex:zz\n"
+               "ONE_DIGIT=hex:1\n"
+               "UPPER_CASE = HEX:A5\r\n"
+               "ONE_BYTE=hex:5c\n");
+    const struct {
+        const char* name;
+        std::optional<std::uint8_t> loaded;
+    } cases[] = {
+        {"TWO_BYTES", std::nullopt},  {"NO_BYTES", std::nullopt},  {"NOT_BINARY", std::nullopt},
+        {"BAD_DIGITS", std::nullopt}, {"ONE_DIGIT", std::nullopt}, {"UPPER_CASE", 0xA5},
+        {"ONE_BYTE", 0x5C},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(registry_.load(kKey, c.name), c.loaded);
+    }
+}
+
+TEST_F(RegistryTest, StoreKeepsEverythingElseInTheFile) {
+    const std::string before =
+        "; written by hand\n"
+        "[Software\\Other]\n"
+        "GRAPH_HORIZONTAL_SCALE=hex:09\n"
+        "Unknown line without equals\n"
+        "\n"
+        "[Software\\Tarsk\\OrvaneDryer]\n"
+        "SCREEN_VIEW_SELECTION=hex:01\n"
+        "LONGER=hex:01,02,03\n"
+        "\n"
+        "[Another]\n"
+        "X=text\n";
+    write_text(file_, before);
+
+    ASSERT_TRUE(registry_.store(kKey, "GRAPH_HORIZONTAL_SCALE", 2));
+    ASSERT_TRUE(registry_.store(kKey, "SCREEN_VIEW_SELECTION", 0));
+
+    EXPECT_EQ(registry_.load(kKey, "GRAPH_HORIZONTAL_SCALE"), 2);
+    EXPECT_EQ(registry_.load(kKey, "SCREEN_VIEW_SELECTION"), 0);
+    EXPECT_EQ(registry_.load("Software\\Other", "GRAPH_HORIZONTAL_SCALE"), 9);
+    // The new value joins its own key, which appears once.
+    EXPECT_EQ(read_text(file_),
+              "; written by hand\n"
+              "[Software\\Other]\n"
+              "GRAPH_HORIZONTAL_SCALE=hex:09\n"
+              "Unknown line without equals\n"
+              "\n"
+              "[Software\\Tarsk\\OrvaneDryer]\n"
+              "SCREEN_VIEW_SELECTION=hex:00\n"
+              "LONGER=hex:01,02,03\n"
+              "GRAPH_HORIZONTAL_SCALE=hex:02\n"
+              "\n"
+              "[Another]\n"
+              "X=text\n");
+}
+
+TEST_F(RegistryTest, NewKeyIsAppendedAfterExistingContent) {
+    write_text(file_, "[Another]\nX=text");  // no final line break
+    ASSERT_TRUE(registry_.store(kKey, "TEMP_DATA_LOG_SAMPLE_TIME", 15));
+    EXPECT_EQ(read_text(file_),
+              "[Another]\nX=text\n\n[Software\\Tarsk\\OrvaneDryer]\n"
+              "TEMP_DATA_LOG_SAMPLE_TIME=hex:0f\n");
+}
+
+TEST_F(RegistryTest, LeavesNoTemporaryFileAndKeepsTheFileMode) {
+    ASSERT_TRUE(registry_.store(kKey, "GRAPH_HORIZONTAL_SCALE", 1));
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    for (std::uint8_t v = 0; v < 5; ++v)
+        ASSERT_TRUE(registry_.store(kKey, "GRAPH_TRACES_ON_OFF", v));
+
+    std::vector<fs::path> entries;
+    for (const auto& e : fs::directory_iterator(file_.parent_path())) entries.push_back(e.path());
+    EXPECT_EQ(entries, std::vector<fs::path>{file_});
+    EXPECT_EQ(fs::status(file_).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(RegistryTest, StoreFailsQuietlyWhereNoFileCanBeWritten) {
+    // A regular file stands where the folder would have to be.
+    write_text(temp_.path() / "blocker", "not a folder");
+    Registry below_a_file(temp_.path() / "blocker" / "settings.ini");
+    EXPECT_FALSE(below_a_file.store(kKey, "GRAPH_HORIZONTAL_SCALE", 1));
+    EXPECT_FALSE(below_a_file.load(kKey, "GRAPH_HORIZONTAL_SCALE").has_value());
+    EXPECT_EQ(read_text(temp_.path() / "blocker"), "not a folder");
+
+    // The settings path is a folder: nothing can replace it.
+    fs::create_directories(file_);
+    EXPECT_FALSE(registry_.store(kKey, "GRAPH_HORIZONTAL_SCALE", 1));
+    EXPECT_TRUE(fs::is_directory(file_));
+}
+
+TEST_F(RegistryTest, RefusesNamesTheFileCannotHold) {
+    const struct {
+        std::string key;
+        std::string name;
+    } cases[] = {
+        {kKey, ""},        {kKey, "A=B"},
+        {kKey, "A\nB"},    {kKey, " LEADING"},
+        {kKey, "; NOTE"},  {kKey, "[SECTION]"},
+        {"", "NAME"},      {"Key]", "NAME"},
+        {"Key\n", "NAME"}, {std::string("K\0", 2), "NAME"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key + " / " + c.name);
+        EXPECT_FALSE(registry_.store(c.key, c.name, 1));
+    }
+    EXPECT_FALSE(fs::exists(file_));
+}
+
+}  // namespace
+}  // namespace orvane

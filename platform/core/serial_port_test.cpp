@@ -1,0 +1,240 @@
+#include "platform/core/serial_port.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Bytes cross a pty asynchronously, so every receive is a bounded polling loop.
+constexpr auto kPatience = std::chrono::seconds(3);
+
+class Pty {
+public:
+    Pty() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+        char name[256];
+        if (ptsname_r(master_, name, sizeof name) != 0) return;
+        // Termios calls on a Linux pty master act on the slave's line. Start it cooked and set
+        // wrong everywhere, so every raw setting seen later is the port's own doing.
+        termios t{};
+        if (tcgetattr(master_, &t) != 0) return;
+        t.c_iflag |= ICRNL | IXON | ISTRIP;
+        t.c_oflag |= OPOST | ONLCR;
+        t.c_lflag |= ICANON | ECHO | ISIG | IEXTEN;
+        t.c_cflag = (t.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS7 | CSTOPB | PARODD;
+        t.c_cc[VMIN] = 1;
+        cfsetispeed(&t, B9600);
+        cfsetospeed(&t, B9600);
+        if (tcsetattr(master_, TCSANOW, &t) != 0) return;
+        slave_path_ = name;
+    }
+    ~Pty() {
+        if (master_ >= 0) ::close(master_);
+    }
+    Pty(const Pty&) = delete;
+    Pty& operator=(const Pty&) = delete;
+
+    bool ok() const { return !slave_path_.empty(); }
+    const std::string& slave_path() const { return slave_path_; }
+
+    void send(const Bytes& b) const {
+        std::size_t done = 0;
+        while (done < b.size()) {
+            const ssize_t w = ::write(master_, b.data() + done, b.size() - done);
+            ASSERT_GT(w, 0);
+            done += static_cast<std::size_t>(w);
+        }
+    }
+
+    Bytes receive(std::size_t n) const {
+        Bytes out;
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (out.size() < n && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{master_, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            std::uint8_t buf[512];
+            const ssize_t r = ::read(master_, buf, sizeof buf);
+            if (r <= 0) break;
+            out.insert(out.end(), buf, buf + r);
+        }
+        return out;
+    }
+
+private:
+    int master_ = -1;
+    std::string slave_path_;
+};
+
+Bytes receive(SerialPort& port, std::size_t n) {
+    Bytes out(n + 16);  // room to notice bytes beyond those expected
+    std::size_t got = 0;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (got < n && std::chrono::steady_clock::now() < deadline) {
+        const std::size_t r = port.read(out.data() + got, out.size() - got);
+        got += r;
+        if (r == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    out.resize(got);
+    return out;
+}
+
+bool wait_until_waiting(const SerialPort& port, std::size_t n) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (port.bytes_waiting() < n) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+Bytes pattern(std::size_t n) {
+    Bytes b(n);
+    for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    return b;
+}
+
+class SerialPortTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(pty_.ok());
+        ASSERT_TRUE(port_.open(pty_.slave_path()));
+    }
+    Pty pty_;
+    SerialPort port_;
+};
+
+TEST_F(SerialPortTest, ReadReturnsTheBytesTheMasterSentUnchanged) {
+    // Characters a cooked terminal would act on must arrive as plain data.
+    const struct {
+        const char* what;
+        Bytes data;
+    } cases[] = {
+        {"one byte", {0x41}},
+        {"terminal control characters",
+         {0x03, 0x04, 0x0A, 0x0D, 0x11, 0x13, 0x15, 0x17, 0x1A, 0x1C, 0x7F, 0xFF, 0x00}},
+        {"a status frame's length", pattern(302)},
+        {"a large packet", pattern(1000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pty_.send(c.data);
+        EXPECT_EQ(receive(port_, c.data.size()), c.data);
+    }
+}
+
+TEST_F(SerialPortTest, ReadWithNothingWaitingReturnsZero) {
+    std::uint8_t buf[16];
+    EXPECT_EQ(port_.read(buf, sizeof buf), 0u);
+
+    pty_.send({1, 2, 3});
+    ASSERT_EQ(receive(port_, 3), (Bytes{1, 2, 3}));
+    EXPECT_EQ(port_.read(buf, sizeof buf), 0u);
+    EXPECT_EQ(port_.last_error(), 0);
+}
+
+TEST_F(SerialPortTest, ReadStopsAtMaxAndLeavesTheRestWaiting) {
+    const Bytes sent = pattern(40);
+    pty_.send(sent);
+    ASSERT_TRUE(wait_until_waiting(port_, 40));
+    std::uint8_t buf[10];
+    ASSERT_EQ(port_.read(buf, sizeof buf), 10u);
+    EXPECT_EQ(Bytes(buf, buf + 10), Bytes(sent.begin(), sent.begin() + 10));
+    EXPECT_EQ(port_.bytes_waiting(), 30u);
+}
+
+TEST_F(SerialPortTest, WriteDeliversWholePacketsToTheMaster) {
+    for (const Bytes& packet : {Bytes{0x0A, 0x0D, 0x09, 0x00}, pattern(1000)}) {
+        SCOPED_TRACE(packet.size());
+        EXPECT_EQ(port_.write(packet.data(), packet.size()), packet.size());
+        EXPECT_EQ(pty_.receive(packet.size()), packet);
+    }
+}
+
+TEST_F(SerialPortTest, PurgeDiscardsInputThatHasArrived) {
+    pty_.send(pattern(50));
+    ASSERT_TRUE(wait_until_waiting(port_, 50));
+
+    port_.purge();
+
+    EXPECT_EQ(port_.bytes_waiting(), 0u);
+    std::uint8_t buf[64];
+    EXPECT_EQ(port_.read(buf, sizeof buf), 0u);
+    // The line still works after a purge.
+    pty_.send({9, 8, 7});
+    EXPECT_EQ(receive(port_, 3), (Bytes{9, 8, 7}));
+}
+
+TEST_F(SerialPortTest, OpenAppliesRawLineSettings) {
+    // A second descriptor sees the terminal's settings as the port left them.
+    const int fd = ::open(pty_.slave_path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    termios t{};
+    ASSERT_EQ(tcgetattr(fd, &t), 0);
+    ::close(fd);
+
+    EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(t.c_cflag & (CSTOPB | PARODD), 0u);
+    EXPECT_NE(t.c_cflag & CREAD, 0u);
+    EXPECT_NE(t.c_cflag & CLOCAL, 0u);
+    EXPECT_NE(t.c_iflag & INPCK, 0u);
+    // A Linux pty clears PARENB whatever is asked, so parity itself cannot be checked here.
+    EXPECT_EQ(t.c_iflag & (ICRNL | INLCR | IGNCR | IXON | ISTRIP), 0u);
+    EXPECT_EQ(t.c_oflag & OPOST, 0u);
+    EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(t.c_cc[VMIN], 0);
+    EXPECT_EQ(t.c_cc[VTIME], 0);
+    EXPECT_EQ(cfgetispeed(&t), static_cast<speed_t>(B38400));
+    EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B38400));
+}
+
+TEST_F(SerialPortTest, MoveHandsOverTheOpenPort) {
+    SerialPort moved(std::move(port_));
+    EXPECT_FALSE(port_.is_open());
+    ASSERT_TRUE(moved.is_open());
+
+    SerialPort assigned;
+    assigned = std::move(moved);
+    EXPECT_FALSE(moved.is_open());
+    pty_.send({5, 6});
+    EXPECT_EQ(receive(assigned, 2), (Bytes{5, 6}));
+}
+
+TEST_F(SerialPortTest, CloseThenReopenByPath) {
+    port_.close();
+    EXPECT_FALSE(port_.is_open());
+    std::uint8_t b = 1;
+    EXPECT_EQ(port_.write(&b, 1), 0u);
+    EXPECT_EQ(port_.read(&b, 1), 0u);
+
+    ASSERT_TRUE(port_.open(pty_.slave_path()));
+    pty_.send({4});
+    EXPECT_EQ(receive(port_, 1), (Bytes{4}));
+}
+
+TEST(SerialPortOpen, FailsForAMissingDevice) {
+    SerialPort port;
+    EXPECT_FALSE(port.open("/nonexistent/ttyS0"));
+    EXPECT_FALSE(port.is_open());
+    EXPECT_NE(port.last_error(), 0);
+    std::uint8_t b = 0;
+    EXPECT_EQ(port.read(&b, 1), 0u);
+    EXPECT_EQ(port.write(&b, 1), 0u);
+    EXPECT_EQ(port.bytes_waiting(), 0u);
+}
+
+}  // namespace
+}  // namespace orvane
