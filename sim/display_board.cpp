@@ -1,0 +1,141 @@
+#include "sim/display_board.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace orvane::sim {
+namespace {
+
+// Splits a command line at blanks.
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> out;
+    constexpr std::string_view kBlanks = " \t\r\n";
+    std::size_t pos = line.find_first_not_of(kBlanks);
+    while (pos != std::string_view::npos) {
+        const std::size_t end = line.find_first_of(kBlanks, pos);
+        out.push_back(line.substr(pos, end - pos));
+        pos = line.find_first_not_of(kBlanks, end);
+    }
+    return out;
+}
+
+std::optional<unsigned> number(std::string_view text, unsigned max) {
+    unsigned value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size() || value > max) return std::nullopt;
+    return value;
+}
+
+std::optional<bool> on_off(std::string_view text) {
+    if (text == "on") return true;
+    if (text == "off") return false;
+    return std::nullopt;
+}
+
+CommandResult error(std::string message) {
+    return CommandResult{CommandResult::Status::error, std::move(message)};
+}
+
+}  // namespace
+
+DisplayBoard::DisplayBoard(const BoardOptions& options, Clock::time_point start)
+    : dryer_(options.dryer), options_(options), start_(start), last_advance_(start) {}
+
+std::vector<std::uint8_t> DisplayBoard::receive(std::span<const std::uint8_t> bytes,
+                                                Clock::time_point now) {
+    advance(now);
+    std::vector<std::uint8_t> out;
+    for (const Packet& packet : framer_.push(bytes, now)) answer(packet, out);
+    return out;
+}
+
+void DisplayBoard::answer(const Packet& packet, std::vector<std::uint8_t>& out) {
+    if (silent_) return;
+    for (const Item& item : packet.item_list()) dryer_.apply(item.address, item.bytes());
+
+    SimDryer::Frame frame = dryer_.build_frame();
+    // Any change that makes the CRC wrong will do; this one flips bits in both halves.
+    if (options_.bad_crc) frame[frame::kDataSize] ^= 0x5A;
+    const std::size_t size = options_.short_frames ? frame.size() - 1 : frame.size();
+    out.insert(out.end(), frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(size));
+}
+
+void DisplayBoard::advance(Clock::time_point now) {
+    framer_.expire(now);
+    if (now > last_advance_) {
+        const std::chrono::duration<double, std::milli> real = now - last_advance_;
+        carry_ms_ += real.count() * options_.speed;
+        const double whole = std::floor(carry_ms_);
+        carry_ms_ -= whole;
+        dryer_.step(std::chrono::milliseconds{static_cast<long long>(whole)});
+        last_advance_ = now;
+    }
+
+    if (options_.silence_after && now - start_ >= *options_.silence_after) {
+        silent_ = true;
+        options_.silence_after.reset();  // once; `resume` ends it for good
+    }
+    auto& pending = options_.warnings;
+    const auto simulated = dryer_.simulated_time();
+    for (auto it = pending.begin(); it != pending.end();) {
+        if (simulated >= it->at) {
+            dryer_.set_warning(it->node, it->warning);
+            it = pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+DisplayBoard::Clock::time_point DisplayBoard::next_wakeup(Clock::time_point now) const {
+    Clock::time_point next = now + kTick;
+    if (const auto gap = framer_.deadline()) next = std::min(next, *gap);
+    return next;
+}
+
+CommandResult DisplayBoard::command(std::string_view line) {
+    const std::vector<std::string_view> w = words(line);
+    if (w.empty()) return {};
+    const std::string_view name = w[0];
+    const std::size_t args = w.size() - 1;
+    const auto usage = [&](std::string_view form) { return error("usage: " + std::string(form)); };
+
+    const bool bare = name == "silence" || name == "resume" || name == "clear" || name == "knob" ||
+                      name == "quit";
+    if (bare && args != 0) return error("'" + std::string(name) + "' takes no arguments");
+
+    if (name == "silence") {
+        silent_ = true;
+    } else if (name == "resume") {
+        silent_ = false;
+    } else if (name == "clear") {
+        dryer_.set_warning(0, 0);
+    } else if (name == "knob") {
+        dryer_.turn_metering_knob();
+    } else if (name == "quit") {
+        return CommandResult{CommandResult::Status::quit, {}};
+    } else if (name == "badcrc" || name == "short") {
+        const auto on = args == 1 ? on_off(w[1]) : std::nullopt;
+        if (!on) return usage(std::string(name) + " on|off");
+        (name == "badcrc" ? options_.bad_crc : options_.short_frames) = *on;
+    } else if (name == "warn") {
+        const auto node = args == 2 ? number(w[1], 255) : std::nullopt;
+        const auto warning = args == 2 ? number(w[2], 255) : std::nullopt;
+        if (!node || !warning) return usage("warn NODE WARN (0-255 each)");
+        dryer_.set_warning(static_cast<std::uint8_t>(*node), static_cast<std::uint8_t>(*warning));
+    } else if (name == "mode") {
+        if (args != 1 || (w[1] != "batch" && w[1] != "continuous")) {
+            return usage("mode batch|continuous");
+        }
+        dryer_.set_drying_mode(w[1] == "batch" ? frame::kDryingBatch : frame::kDryingContinuous);
+    } else if (name == "fans") {
+        const auto count = args == 1 ? number(w[1], 6) : std::nullopt;
+        if (!count || !dryer_.set_fan_heaters(*count)) return usage("fans 1|2|3|4|6");
+    } else {
+        return error("unknown command '" + std::string(name) + "' (see dryer-sim --help)");
+    }
+    return {};
+}
+
+}  // namespace orvane::sim
