@@ -1,5 +1,7 @@
 #include "dryer/link/display_link.h"
 
+#include <cerrno>
+
 #include "dryer/link/crc16.h"
 #include "dryer/link/status_decoder.h"
 
@@ -18,6 +20,7 @@ DisplayLink::~DisplayLink() {
 }
 
 bool DisplayLink::open_port(const std::string& device_path) {
+    device_path_ = device_path;
     if (!port_.open(device_path)) return false;
     poll_event_ = std::make_unique<AutoResetEvent>();
     return true;
@@ -41,7 +44,18 @@ void DisplayLink::thread_main() {
     }
 }
 
+// A device that went away (a USB adapter unplugged, a board's line reset) is closed and opened
+// again by its path on later cycles, never left half-open.
+bool DisplayLink::port_ready() {
+    switch (port_.last_error()) {
+        case EIO: case ENXIO: case ENODEV: case EBADF: port_.close(); break;
+        default: break;
+    }
+    return port_.is_open() || port_.open(device_path_);
+}
+
 void DisplayLink::run_cycle() {
+    if (!port_ready()) return;
     // Read before purging: whatever arrives between the two belongs to no frame.
     const std::size_t n = port_.read(rx_.data(), rx_.size());
     if (n == frame::kFrameSize && crc16_check(rx_.data(), frame::kDataSize)) {

@@ -71,7 +71,9 @@ public:
 private:
     void thread_main();
     void send(const std::uint8_t* packet, std::size_t n);
+    bool port_ready();
 
+    std::string device_path_;
     DryerModel& model_;
     DecoderEvents& events_;
     LinkState state_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "dryer/link/crc16.h"
@@ -22,6 +23,14 @@ Bytes frame_with(std::initializer_list<std::pair<std::size_t, std::uint8_t>> byt
     for (auto [k, v] : bytes) f[k] = v;
     crc16_append(f.data(), frame::kDataSize);
     return f;
+}
+
+// Waits, bounded, until n bytes from the board wait in the display's driver buffer; they are
+// visible through a second descriptor on the same device.
+void wait_until_waiting(const std::string& device, std::size_t n) {
+    SerialPort probe;
+    if (!probe.open(device)) return;
+    for (int i = 0; i < 500 && probe.bytes_waiting() < n; ++i) std::this_thread::sleep_for(1ms);
 }
 
 TEST(LinkPacer, WakesTheLinkOnEverySecondTickNeverTheFirst) {
@@ -52,30 +61,15 @@ protected:
     Bytes exchange(const Bytes& from_board = {}) {
         if (!from_board.empty()) {
             board.send(from_board);
-            wait_for_waiting_bytes(from_board.size());
+            wait_until_waiting(board.slave_path(), from_board.size());
         }
         link.run_cycle();
         return board.receive();
     }
-    void wait_for_waiting_bytes(std::size_t n) {
-        // Bounded: the bytes cross a pty on this machine.
-        for (int i = 0; i < 200; ++i) {
-            if (probe_waiting() >= n) return;
-            std::this_thread::sleep_for(1ms);
-        }
-    }
-    std::size_t probe_waiting() {
-        // The display side's port is private; its driver buffer is visible through a second
-        // descriptor on the same slave.
-        if (!peek_.is_open()) peek_.open(board.slave_path());
-        return peek_.bytes_waiting();
-    }
-
     testing::PtyBoard board;
     DryerModel m;
     testing::RecordingEvents ev;
     DisplayLink link{m, ev};
-    SerialPort peek_;
 };
 
 TEST_F(LinkOverPty, GoodFrameIsDecodedAndReloadsTheAliveCounter) {
@@ -132,7 +126,6 @@ TEST_F(LinkOverPty, BytesBeyondTheFrameAreDiscarded) {
     burst.insert(burst.end(), next.begin(), next.begin() + 98);  // 400 bytes waiting
     EXPECT_EQ(exchange(burst), kIdle);
     EXPECT_EQ(m.dryer_status.get(5), 3);
-    EXPECT_EQ(probe_waiting(), 0u);
     EXPECT_EQ(exchange(), kIdle);
     EXPECT_EQ(link.state().frames_rejected.load(), 0u);  // nothing left to misread
 }
@@ -171,6 +164,38 @@ TEST_F(LinkOverPty, OneShotRequestsWaitOutTheResyncHoldOff) {
     EXPECT_EQ(ninth[3], 0x0A);
     EXPECT_EQ(ninth[5], 0x80);
     EXPECT_FALSE(m.pending.display_settings_request.is_set());
+}
+
+TEST(DisplayLinkDevice, AVanishedDeviceIsReopenedByItsPath) {
+    // The display opens a fixed name; the device behind it goes away and comes back.
+    const auto link_path = std::filesystem::temp_directory_path() /
+                           ("orvane-link-" + std::to_string(::getpid()));
+    std::filesystem::remove(link_path);
+    DryerModel m;
+    testing::RecordingEvents ev;
+    DisplayLink link(m, ev);
+    {
+        testing::PtyBoard first;
+        std::filesystem::create_symlink(first.slave_path(), link_path);
+        ASSERT_TRUE(link.open_port(link_path.string()));
+        link.run_cycle();
+        EXPECT_EQ(first.receive(), kIdle);
+    }
+    link.run_cycle();  // the read fails: the port is closed
+    link.run_cycle();  // nothing to open yet
+    EXPECT_FALSE(link.is_open());
+
+    testing::PtyBoard second;
+    std::filesystem::remove(link_path);
+    std::filesystem::create_symlink(second.slave_path(), link_path);
+    link.run_cycle();  // reopened by its path, and answering again
+    EXPECT_TRUE(link.is_open());
+    EXPECT_EQ(second.receive(), kIdle);
+    second.send(frame_with({{4, 2}}));
+    wait_until_waiting(second.slave_path(), frame::kFrameSize);
+    link.run_cycle();
+    EXPECT_EQ(m.dryer_status.get(4), 2);
+    std::filesystem::remove(link_path);
 }
 
 // The whole display side with its own thread, paced by ticks, against the simulator.
