@@ -1,0 +1,96 @@
+#include "platform/ui/qt_canvas.h"
+
+#include <QPolygon>
+#include <QString>
+#include <algorithm>
+
+#include "resources/bitmaps.h"
+
+namespace orvane::ui {
+
+namespace {
+
+QColor qcolor(Color c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+QPen pen(int width, Color c) {
+    QPen p(qcolor(c));
+    p.setWidth(std::max(width, 1));
+    return p;
+}
+
+}  // namespace
+
+QFont panel_font(Font f) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(std::max(f.height, 1));
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(f.weight, 1, 1000)));
+    return font;
+}
+
+int qt_text_flags(unsigned align) {
+    int flags = 0;
+    if (align & align_center) {
+        flags |= Qt::AlignHCenter;
+    } else if (align & align_right) {
+        flags |= Qt::AlignRight;
+    } else {
+        flags |= Qt::AlignLeft;
+    }
+    flags |= (align & align_vcenter) ? Qt::AlignVCenter : Qt::AlignTop;
+    flags |= (align & align_single_line) ? Qt::TextSingleLine : Qt::TextWordWrap;
+    return flags;
+}
+
+QtCanvas::QtCanvas(QImage& image) : image_(image), painter_(&image) {
+    painter_.setRenderHint(QPainter::TextAntialiasing);
+}
+
+Size QtCanvas::size() const {
+    return {image_.width(), image_.height()};
+}
+
+void QtCanvas::fill_rect(Rect r, Color c) {
+    painter_.fillRect(QRect(r.left, r.top, r.width, r.height), qcolor(c));
+}
+
+void QtCanvas::line(Point from, Point to, int pen_width, Color c) {
+    painter_.setPen(pen(pen_width, c));
+    painter_.drawLine(from.x, from.y, to.x, to.y);
+}
+
+void QtCanvas::polyline(std::span<const Point> points, int pen_width, Color c) {
+    QPolygon poly;
+    poly.reserve(static_cast<qsizetype>(points.size()));
+    for (Point p : points) poly << QPoint(p.x, p.y);
+    painter_.setPen(pen(pen_width, c));
+    painter_.drawPolyline(poly);
+}
+
+void QtCanvas::pixel(Point p, Color c) {
+    painter_.fillRect(QRect(p.x, p.y, 1, 1), qcolor(c));
+}
+
+void QtCanvas::text(std::string_view utf8, Rect r, Font f, Color c, unsigned align) {
+    painter_.setFont(panel_font(f));
+    painter_.setPen(qcolor(c));
+    painter_.drawText(QRect(r.left, r.top, r.width, r.height), qt_text_flags(align),
+                      QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+bool QtCanvas::bitmap(int resource, Point p) {
+    const QImage* img = resources::bitmap(resource);
+    if (img == nullptr) return false;
+    painter_.drawImage(QPoint(p.x, p.y), *img);
+    return true;
+}
+
+bool QtCanvas::bitmap_file(const std::filesystem::path& file, Point p) {
+    QImage img;
+    if (!img.load(QString::fromStdString(file.string()))) return false;
+    painter_.drawImage(QPoint(p.x, p.y), img);
+    return true;
+}
+
+}  // namespace orvane::ui

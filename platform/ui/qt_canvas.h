@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+
+#include "platform/ui/canvas.h"
+
+namespace orvane::ui {
+
+// Paints into an image (a window's off-screen buffer) for as long as it lives; the image must
+// outlive it.
+class QtCanvas : public Canvas {
+public:
+    explicit QtCanvas(QImage& image);
+
+    Size size() const override;
+    void fill_rect(Rect r, Color c) override;
+    void line(Point from, Point to, int pen_width, Color c) override;
+    void polyline(std::span<const Point> points, int pen_width, Color c) override;
+    void pixel(Point p, Color c) override;
+    void text(std::string_view utf8, Rect r, Font f, Color c, unsigned align) override;
+    bool bitmap(int resource, Point p) override;
+    bool bitmap_file(const std::filesystem::path& file, Point p) override;
+
+private:
+    QImage& image_;
+    QPainter painter_;
+};
+
+// The panel's typeface at a pixel height and weight (400 normal, 700 bold).
+QFont panel_font(Font f);
+// Qt alignment and wrapping flags for Align flags.
+int qt_text_flags(unsigned align);
+
+}  // namespace orvane::ui

@@ -1,0 +1,116 @@
+#include "platform/ui/recording_canvas.h"
+
+#include <sstream>
+#include <system_error>
+
+#include "resources/bitmaps.h"
+
+namespace orvane::ui {
+
+void RecordingCanvas::fill_rect(Rect r, Color c) {
+    calls_.push_back({.kind = Kind::fill_rect, .rect = r, .color = c});
+}
+
+void RecordingCanvas::line(Point from, Point to, int pen_width, Color c) {
+    calls_.push_back(
+        {.kind = Kind::line, .points = {from, to}, .pen_width = pen_width, .color = c});
+}
+
+void RecordingCanvas::polyline(std::span<const Point> points, int pen_width, Color c) {
+    calls_.push_back({.kind = Kind::polyline,
+                      .points = {points.begin(), points.end()},
+                      .pen_width = pen_width,
+                      .color = c});
+}
+
+void RecordingCanvas::pixel(Point p, Color c) {
+    calls_.push_back({.kind = Kind::pixel, .points = {p}, .color = c});
+}
+
+void RecordingCanvas::text(std::string_view utf8, Rect r, Font f, Color c, unsigned align) {
+    calls_.push_back({.kind = Kind::text,
+                      .rect = r,
+                      .color = c,
+                      .font = f,
+                      .align = align,
+                      .text = std::string(utf8)});
+}
+
+bool RecordingCanvas::bitmap(int resource, Point p) {
+    calls_.push_back({.kind = Kind::bitmap, .points = {p}, .resource = resource});
+    return resources::bitmap_size(resource).has_value();
+}
+
+bool RecordingCanvas::bitmap_file(const std::filesystem::path& file, Point p) {
+    calls_.push_back({.kind = Kind::bitmap_file, .points = {p}, .file = file});
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec);
+}
+
+const RecordingCanvas::Call* RecordingCanvas::find_text(std::string_view text) const {
+    for (auto it = calls_.rbegin(); it != calls_.rend(); ++it) {
+        if (it->kind == Kind::text && it->text == text) return &*it;
+    }
+    return nullptr;
+}
+
+std::vector<const RecordingCanvas::Call*> RecordingCanvas::texts() const {
+    return of_kind(Kind::text);
+}
+
+std::vector<const RecordingCanvas::Call*> RecordingCanvas::of_kind(Kind kind) const {
+    std::vector<const Call*> found;
+    for (const Call& c : calls_) {
+        if (c.kind == kind) found.push_back(&c);
+    }
+    return found;
+}
+
+std::string to_string(const RecordingCanvas::Call& call) {
+    using Kind = RecordingCanvas::Kind;
+    std::ostringstream out;
+    auto color = [&out](Color c) {
+        out << " rgb(" << int{c.r} << ',' << int{c.g} << ',' << int{c.b} << ')';
+    };
+    auto points = [&out, &call] {
+        for (Point p : call.points) out << " (" << p.x << ',' << p.y << ')';
+    };
+    const Rect r = call.rect;
+    switch (call.kind) {
+        case Kind::fill_rect:
+            out << "fill_rect (" << r.left << ',' << r.top << ")-(" << r.right() << ','
+                << r.bottom() << ')';
+            color(call.color);
+            break;
+        case Kind::line:
+        case Kind::polyline:
+            out << (call.kind == Kind::line ? "line" : "polyline");
+            points();
+            out << " width " << call.pen_width;
+            color(call.color);
+            break;
+        case Kind::pixel:
+            out << "pixel";
+            points();
+            color(call.color);
+            break;
+        case Kind::text:
+            out << "text \"" << call.text << "\" in (" << r.left << ',' << r.top << ")-("
+                << r.right() << ',' << r.bottom() << ')';
+            color(call.color);
+            out << ' ' << call.font.height << '/' << call.font.weight << " align 0x" << std::hex
+                << call.align;
+            break;
+        case Kind::bitmap:
+            out << "bitmap " << call.resource << " at";
+            points();
+            break;
+        case Kind::bitmap_file:
+            out << "bitmap_file " << call.file.string() << " at";
+            points();
+            break;
+    }
+    return out.str();
+}
+
+}  // namespace orvane::ui

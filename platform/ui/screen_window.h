@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/ui/canvas.h"
+#include "platform/ui/geometry.h"
+
+namespace orvane::ui {
+
+// The one 640 x 480 frameless surface of a program; every screen window, dialog and message
+// box lives on it, so a screenshot of it is exactly what the operator sees.
+class RootSurface : public QWidget {
+public:
+    static constexpr int kWidth = 640;
+    static constexpr int kHeight = 480;
+
+    RootSurface();
+    // Full screen at 0,0 on a panel, else a fixed 640 x 480 window.
+    void show_on_panel(bool fullscreen);
+    bool save_screenshot(const std::string& png_file);
+
+    // A control placed directly on the surface (outside any window) was clicked: its id.
+    std::function<void(int id)> on_command;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+struct WindowSpec {
+    std::string class_name{};
+    std::string title{};
+    bool caption = false;  // a title bar showing the title, drawn by us
+    Rect rect{};           // outer rectangle on the root surface, caption and frame included
+    Color background = colors::black;
+    bool topmost = false;  // stays above the non-topmost windows
+};
+
+// A screen window: a child of the root surface at its rectangle. With a caption it draws its
+// own title bar and frame; the client area below starts at client coordinates (0, 0).
+// Created hidden: set_shown(true) shows it.
+class ScreenWindow : public QWidget {
+public:
+    static constexpr int kCaptionHeight = 20;
+    static constexpr int kFrame = 2;  // border width on each side of a captioned window
+
+    ScreenWindow(RootSurface& root, WindowSpec spec);
+
+    const WindowSpec& spec() const { return spec_; }
+    const std::string& class_name() const { return spec_.class_name; }
+    const std::string& title() const { return spec_.title; }
+    void set_title(std::string title);
+
+    // The client area: the parent of the window's controls, in client coordinates.
+    QWidget* client() const { return client_; }
+    Size client_size() const;
+
+    // Asks for the client area (or a part of it) to be painted again; GUI thread only.
+    void request_repaint(std::optional<Rect> area = std::nullopt);
+
+    // Paints the client area into an off-screen image of its size, copied once. Without a
+    // painter the client shows its background colour.
+    std::function<void(Canvas&)> on_paint;
+    // A control of this window was clicked: its id.
+    std::function<void(int id)> on_command;
+
+    // Shows or hides, keeping topmost windows above the others.
+    void set_shown(bool shown);
+    bool shown() const { return isVisible(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    WindowSpec spec_;
+    QWidget* client_;
+};
+
+}  // namespace orvane::ui

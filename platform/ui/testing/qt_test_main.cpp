@@ -1,0 +1,20 @@
+// main() of the Qt test binaries: the application object the widgets need, on the offscreen
+// platform unless the environment names another.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+
+// Some fontconfig versions keep their caches to the end of the process; not our leaks. Only
+// read by the leak sanitizer.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n";
+}
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
