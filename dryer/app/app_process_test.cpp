@@ -1,0 +1,132 @@
+// OrvaneDryer as a whole process on the offscreen platform.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/testing/temp_folder.h"
+#include "resources/bitmaps.h"
+
+extern char** environ;
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+pid_t spawn(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {ORVANE_DRYER_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env_strings = {"QT_QPA_PLATFORM=offscreen"};
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0) env_strings.push_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : env_strings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, ORVANE_DRYER_PATH, &actions, nullptr, argv.data(), envp.data()) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// Exit code, or -1 when it did not end by itself within the bound.
+int wait_exit(pid_t pid, std::chrono::seconds bound = 60s) {
+    const auto until = std::chrono::steady_clock::now() + bound;
+    while (std::chrono::steady_clock::now() < until) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(20ms);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+std::vector<std::string> base_args(const fs::path& dir) {
+    return {"--disk-root", (dir / "disk").string(), "--settings", (dir / "settings.ini").string(),
+            "--port", (dir / "no-port").string()};
+}
+
+TEST(OrvaneDryerProcess, WrongOptionsExitWithTwo) {
+    test::TempFolder dir;
+    auto args = base_args(dir.path());
+    args.push_back("--no-such-option");
+    EXPECT_EQ(wait_exit(spawn(args)), 2);
+    auto unusable = base_args(dir.path());
+    unusable[1] = "/proc/no-such-place/disk";
+    EXPECT_EQ(wait_exit(spawn(unusable)), 2);
+}
+
+TEST(OrvaneDryerProcess, ASecondStartLeavesAndTheFirstStays) {
+    test::TempFolder dir;
+    const fs::path shots = dir.path() / "first";
+    auto first_args = base_args(dir.path());
+    first_args.insert(first_args.end(), {"--screenshot", shots.string(), "--screenshot-every", "100"});
+    const pid_t first = spawn(first_args);
+    ASSERT_GT(first, 0);
+    // The first is up once its loop writes screenshots.
+    for (int i = 0; i < 500 && (!fs::exists(shots) || fs::is_empty(shots)); ++i)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_FALSE(fs::is_empty(shots));
+
+    const fs::path second_shot = dir.path() / "second.png";
+    auto second_args = base_args(dir.path());
+    second_args.insert(second_args.end(), {"--screenshot", second_shot.string(), "--exit-after", "3000"});
+    EXPECT_EQ(wait_exit(spawn(second_args)), 0);
+    EXPECT_FALSE(fs::exists(second_shot));  // it never ran a screen of its own
+
+    int status = 0;
+    EXPECT_EQ(::waitpid(first, &status, WNOHANG), 0);  // still running
+    ::kill(first, SIGTERM);
+    ::waitpid(first, &status, 0);
+}
+
+TEST(OrvaneDryerProcess, MainScreenAgainstTheSimulator) {
+    test::TempFolder dir;
+    const fs::path shot = fs::path(ORVANE_SCREENSHOT_DIR) / "main_screen.png";
+    fs::create_directories(shot.parent_path());
+    fs::remove(shot);
+    auto args = base_args(dir.path());
+    args.insert(args.end(), {"--simulate", "--screenshot", shot.string(), "--exit-after", "2500"});
+    ASSERT_EQ(wait_exit(spawn(args)), 0);
+
+    QImage image(QString::fromStdString(shot.string()));
+    ASSERT_FALSE(image.isNull());
+    ASSERT_EQ(image.size(), QSize(640, 480));
+    image = image.convertToFormat(QImage::Format_RGB32);
+
+    const QRgb grey = qRgb(0xC0, 0xC0, 0xC0);
+    // The button bar between and below the buttons.
+    for (QPoint p : {QPoint(5, 440), QPoint(130, 445), QPoint(630, 470), QPoint(320, 472)})
+        EXPECT_EQ(image.pixel(p), grey) << p.x() << "," << p.y();
+    // Each main button shows its face bitmap at its place.
+    const int lefts[] = {20, 144, 268, 392, 516};
+    const int faces[] = {111, 109, 107, 113, 105};
+    for (int i = 0; i < 5; ++i) {
+        const QImage* face = resources::bitmap(faces[i]);
+        ASSERT_NE(face, nullptr);
+        const QImage expected = face->convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(image.copy(lefts[i], 427, 105, 40), expected) << faces[i];
+    }
+}
+
+}  // namespace
+}  // namespace orvane

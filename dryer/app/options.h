@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvane {
+
+struct AppOptions {
+    std::string port = "/dev/ttyS0";  // stands for "COM1:"
+    std::string disk_root;            // "\Hard Disk"
+    std::string usb_root;             // "\Hard Disk2"
+    std::string settings_file;        // stands in for the registry
+    std::string shell = "xdg-open";   // the desktop's opener, for "\windows\explorer.exe"
+    bool fullscreen = false;
+    bool simulate = false;
+    std::string screenshot;  // with exit_after_ms: write a PNG of the surface, then exit
+    int exit_after_ms = 0;
+    int screenshot_every_ms = 0;  // with screenshot as a folder: one PNG every so often
+};
+
+struct ParsedOptions {
+    std::optional<AppOptions> options;
+    std::string error;  // one line for stderr when options is empty
+    bool help = false;
+};
+
+// Parses the command line (without the program name). Defaults for the folders and the
+// settings file come from the user's data and config folders in `home`-relative form.
+ParsedOptions parse_options(const std::vector<std::string>& args, const std::string& data_home,
+                            const std::string& config_home);
+
+// Creates the disk root when missing and checks that the folders can be used; an error line
+// or an empty string.
+std::string prepare_folders(const AppOptions& options);
+
+const char* usage_text();
+
+}  // namespace orvane
