@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs OrvaneDryer against the board simulator. With a display it opens
+# the 640 x 480 panel in a window; without one it runs offscreen and writes a screenshot every
+# few seconds. Lines typed here go to the simulator: "warn 4 5", "clear", "silence", "resume",
+# "mode batch", "fans 6", "knob", "quit" (dryer-sim --help lists them all).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target OrvaneDryer dryer-sim
+
+demo=build/demo
+mkdir -p "$demo/HardDisk"
+args=(--simulate --disk-root "$demo/HardDisk" --usb-root "$demo/HardDisk2"
+      --settings "$demo/settings.ini")
+
+if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" && "${QT_QPA_PLATFORM:-}" != offscreen ]]; then
+    exec build/release/bin/OrvaneDryer "${args[@]}" "$@"
+fi
+
+shots="$PWD/$demo/screens"
+mkdir -p "$shots"
+echo "No display: running offscreen; a screenshot every 3 s goes to $shots (Ctrl-C ends)."
+QT_QPA_PLATFORM=offscreen exec build/release/bin/OrvaneDryer "${args[@]}" \
+    --screenshot "$shots" --screenshot-every 3000 "$@"
