@@ -52,6 +52,8 @@ DryerApp::DryerApp(const AppOptions& options, ui::Prompter* prompter, Clock* clo
       tasks_(model_, link_, screens_, prompter_, clock_) {}
 
 DryerApp::~DryerApp() {
+    // The link thread posts to the screens: it ends before any of them goes.
+    link_.stop();
     timers_.stop(kLinkTimer);
     timers_.stop(kSecondTimer);
     timers_.stop(kFastTimer);
@@ -140,7 +142,7 @@ void DryerApp::record_shutdown(std::uint8_t, std::uint8_t) {
 }
 
 bool DryerApp::meter_roll_dialog_open() {
-    return meter_roll_dialog_open_.load(std::memory_order_relaxed);
+    return screens_.meter_roll_dialog_open.load(std::memory_order_relaxed);
 }
 
 }  // namespace orvane

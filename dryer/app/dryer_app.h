@@ -83,7 +83,6 @@ private:
 
     std::array<std::atomic<std::uint8_t>, static_cast<std::size_t>(Window::count)> repaints_{};
     std::atomic<bool> repaint_posted_{false};
-    std::atomic<bool> meter_roll_dialog_open_{false};
     bool misc_greyed_drawn_ = false;
 };
 

@@ -10,8 +10,9 @@ namespace orvane {
 DisplayLink::DisplayLink(DryerModel& model, DecoderEvents& events)
     : model_(model), events_(events) {}
 
-DisplayLink::~DisplayLink() {
-    // The panel never stops the link; tests and an orderly exit do.
+DisplayLink::~DisplayLink() { stop(); }
+
+void DisplayLink::stop() {
     if (thread_.joinable()) {
         stopping_.store(true, std::memory_order_release);
         poll_event_->set();

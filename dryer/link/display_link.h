@@ -49,6 +49,8 @@ public:
     DisplayLink(DryerModel& model, DecoderEvents& events);
     ~DisplayLink();
     DisplayLink(const DisplayLink&) = delete;
+    // Ends the link thread; the panel never does, an orderly exit and the tests do.
+    void stop();
     DisplayLink& operator=(const DisplayLink&) = delete;
 
     // Opens the port and starts the link thread. False when the port cannot be opened; the

@@ -157,7 +157,11 @@ void DryerScreens::enable_control(ScreenId id, int control, bool enabled) {
 
 bool DryerScreens::run_dialog(int resource, ScreenId /*owner*/) {
     // Every dialog is modal on the one surface; the owner only matters for its position.
-    return ui::Dialog::run(root_, resource, {}).has_value();
+    const bool meter_roll = resource == dlg::meter_roll_speed;
+    if (meter_roll) meter_roll_dialog_open.store(true, std::memory_order_relaxed);
+    const bool ran = ui::Dialog::run(root_, resource, {}).has_value();
+    if (meter_roll) meter_roll_dialog_open.store(false, std::memory_order_relaxed);
+    return ran;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <functional>
 
 #include "dryer/model/dryer_model.h"
@@ -24,6 +25,8 @@ public:
 
     // Clicks of a window's buttons; the main buttons are those of the button bar.
     std::function<void(ScreenId screen, int id)> on_screen_command;
+    // Read by the link thread's decoding: a knob turn then raises no second request.
+    std::atomic<bool> meter_roll_dialog_open{false};
 
     bool exists(ScreenId id) const override;
     void show(ScreenId id, bool shown) override;
