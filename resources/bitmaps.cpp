@@ -1,5 +1,7 @@
 #include "resources/bitmaps.h"
 
+#include "resources/pictures.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -431,21 +433,36 @@ QImage draw_entry(const Entry& e) {
     return img;
 }
 
+const PictureEntry* find_picture(int number) {
+    for (auto family : {dryer_pictures(), warning_pictures()})
+        for (const PictureEntry& p : family)
+            if (p.number == number) return &p;
+    return nullptr;
+}
+
+QImage draw_picture(const PictureEntry& p) {
+    QImage img(QSize(p.size.width, p.size.height), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    p.draw(img);
+    return img;
+}
+
 }  // namespace
 
 std::optional<ui::Size> bitmap_size(int number) {
-    const Entry* e = find_entry(number);
-    if (e == nullptr) return std::nullopt;
-    return e->size;
+    if (const Entry* e = find_entry(number)) return e->size;
+    if (const PictureEntry* p = find_picture(number)) return p->size;
+    return std::nullopt;
 }
 
 const QImage* bitmap(int number) {
     // Drawn on the GUI thread only (fonts need the application), so the cache needs no lock.
     static std::map<int, QImage> drawn;
     if (auto it = drawn.find(number); it != drawn.end()) return &it->second;
-    const Entry* e = find_entry(number);
-    if (e == nullptr) return nullptr;
-    return &drawn.emplace(number, draw_entry(*e)).first->second;
+    if (const Entry* e = find_entry(number)) return &drawn.emplace(number, draw_entry(*e)).first->second;
+    if (const PictureEntry* p = find_picture(number))
+        return &drawn.emplace(number, draw_picture(*p)).first->second;
+    return nullptr;
 }
 
 }  // namespace orvane::resources

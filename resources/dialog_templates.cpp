@@ -1,25 +1,17 @@
-#include <algorithm>
-#include <vector>
+#include "resources/dialog_families.h"
 
-#include "platform/ui/dialog_template.h"
+#include <algorithm>
 
 namespace orvane::ui {
 
-namespace {
-
-// Every dialog resource of the programs, by number; each dialog's unit adds its own here.
-const std::vector<DialogTemplate>& dialog_templates() {
-    static const std::vector<DialogTemplate> templates = {};
-    return templates;
-}
-
-}  // namespace
-
 const DialogTemplate* find_dialog_template(int resource) {
-    const auto& all = dialog_templates();
-    auto it = std::find_if(all.begin(), all.end(),
-                           [resource](const DialogTemplate& t) { return t.resource == resource; });
-    return it == all.end() ? nullptr : &*it;
+    for (const auto* family : {&resources::view_dialogs(), &resources::warning_dialogs()}) {
+        auto it = std::find_if(family->begin(), family->end(), [resource](const DialogTemplate& t) {
+            return t.resource == resource;
+        });
+        if (it != family->end()) return &*it;
+    }
+    return nullptr;
 }
 
 }  // namespace orvane::ui

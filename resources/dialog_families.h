@@ -1,0 +1,13 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/ui/dialog_template.h"
+
+namespace orvane::resources {
+
+// The dialog resources, one family per file, each kept beside the others' numbers.
+const std::vector<ui::DialogTemplate>& view_dialogs();     // dialogs of the main screen's views
+const std::vector<ui::DialogTemplate>& warning_dialogs();  // help and shutdown history
+
+}  // namespace orvane::resources
