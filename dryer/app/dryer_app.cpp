@@ -1,6 +1,7 @@
 #include "dryer/app/dryer_app.h"
 
 #include "dryer/link/frame_layout.h"
+#include "dryer/app/wiring.h"
 #include "platform/ui/qt_prompter.h"
 
 namespace orvane {
@@ -64,6 +65,9 @@ bool DryerApp::start() {
     // is the panel's: view arrangement, link, timers, first paint.
     tasks_.state().day_logger_interval_minutes = preferences_.temp_data_log_sample_time;
     screens_.on_screen_command = [this](ScreenId screen, int id) { on_screen_command(screen, id); };
+    wire_main_views(*this);
+    wire_dryer_picture(*this);
+    wire_warnings(*this);
     shell_.view_arrangement();
 
     link_.open_display_link(options_.port);  // without a port the link shows as lost
@@ -99,6 +103,7 @@ bool DryerApp::timers_running() const {
 void DryerApp::check_requests() { shell_.after_message(); }
 
 void DryerApp::on_screen_command(ScreenId screen, int id) {
+    if (auto it = screen_commands.find(screen); it != screen_commands.end()) it->second(id);
     if (screen == ScreenId::button_bar)
         shell_.main_command(id);
     else if (screen == ScreenId::view_selection)
@@ -137,8 +142,10 @@ void DryerApp::batch_button_arrangement() {
     poster_.post([this] { shell_.batch_button_arrangement(); });
 }
 
-void DryerApp::record_shutdown(std::uint8_t, std::uint8_t) {
-    // The shutdown history keeps these once it exists.
+void DryerApp::record_shutdown(std::uint8_t node_id, std::uint8_t warning_id) {
+    poster_.post([this, node_id, warning_id] {
+        if (on_shutdown) on_shutdown(node_id, warning_id);
+    });
 }
 
 bool DryerApp::meter_roll_dialog_open() {

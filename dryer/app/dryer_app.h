@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "dryer/app/options.h"
@@ -50,6 +51,15 @@ public:
     PeriodicTasks& tasks() { return tasks_; }
     ui::RootSurface& root() { return root_; }
     const DisplayPreferences& preferences() const { return preferences_; }
+    ui::Prompter& prompter() { return prompter_; }
+    const Clock& clock() const { return clock_; }
+    const Disk& disk() const { return disk_; }
+    Registry& registry() { return registry_; }
+
+    // A screen window's own buttons, by screen, before the shell's navigation sees them.
+    std::map<ScreenId, std::function<void(int id)>> screen_commands;
+    // A new shutdown reported by the board, on the GUI thread.
+    std::function<void(std::uint8_t node_id, std::uint8_t warning_id)> on_shutdown;
     bool timers_running() const;
 
 private:

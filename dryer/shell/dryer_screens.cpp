@@ -1,7 +1,5 @@
 #include "dryer/shell/dryer_screens.h"
 
-#include "platform/ui/dialog.h"
-
 namespace orvane {
 namespace {
 
@@ -159,7 +157,11 @@ bool DryerScreens::run_dialog(int resource, ScreenId /*owner*/) {
     // Every dialog is modal on the one surface; the owner only matters for its position.
     const bool meter_roll = resource == dlg::meter_roll_speed;
     if (meter_roll) meter_roll_dialog_open.store(true, std::memory_order_relaxed);
-    const bool ran = ui::Dialog::run(root_, resource, {}).has_value();
+    auto handler = dialog_handlers.find(resource);
+    const bool ran =
+        ui::Dialog::run(root_, resource, handler == dialog_handlers.end() ? ui::DialogHandler{}
+                                                                         : handler->second())
+            .has_value();
     if (meter_roll) meter_roll_dialog_open.store(false, std::memory_order_relaxed);
     return ran;
 }

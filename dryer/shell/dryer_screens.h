@@ -3,11 +3,13 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <map>
 
 #include "dryer/model/dryer_model.h"
 #include "dryer/shell/screens.h"
 #include "dryer/shell/shell_host.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/screen_window.h"
 
 namespace orvane {
@@ -25,6 +27,8 @@ public:
 
     // Clicks of a window's buttons; the main buttons are those of the button bar.
     std::function<void(ScreenId screen, int id)> on_screen_command;
+    // What each dialog does, by resource number; a dialog without one shows its controls only.
+    std::map<int, std::function<ui::DialogHandler()>> dialog_handlers;
     // Read by the link thread's decoding: a knob turn then raises no second request.
     std::atomic<bool> meter_roll_dialog_open{false};
 

@@ -1,0 +1,8 @@
+#include "dryer/app/dryer_app.h"
+#include "dryer/app/wiring.h"
+
+namespace orvane {
+
+void wire_main_views(DryerApp& /*app*/) {}
+
+}  // namespace orvane

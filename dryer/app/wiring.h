@@ -1,0 +1,13 @@
+#pragma once
+
+namespace orvane {
+
+class DryerApp;
+
+// Each family of screens attaches its painters, buttons and dialogs to the running program
+// here, once, during start-up.
+void wire_main_views(DryerApp& app);     // plenum panels, state bar, batch timers, meter roll
+void wire_dryer_picture(DryerApp& app);  // dryer picture and status columns
+void wire_warnings(DryerApp& app);       // warning window, help, shutdown history
+
+}  // namespace orvane
