@@ -1,8 +1,40 @@
 #include "dryer/app/dryer_app.h"
 #include "dryer/app/wiring.h"
+#include "dryer/views/batch_timers.h"
+#include "dryer/views/meter_roll_dialog.h"
+#include "dryer/views/plenum_panels.h"
+#include "dryer/views/state_bar.h"
 
 namespace orvane {
 
-void wire_main_views(DryerApp& /*app*/) {}
+void wire_main_views(DryerApp& app) {
+    DryerScreens& screens = app.screens();
+    const DryerModel& model = app.model();
+
+    screens.window(ScreenId::custom_view)->on_paint = [&model](ui::Canvas& c) {
+        PlenumPanels(model).paint(c);
+    };
+    const std::uint8_t& blink_flags = app.tasks().state().blink_flags;
+    screens.window(ScreenId::right_status_bar)->on_paint = [&model, &blink_flags](ui::Canvas& c) {
+        StateBar(model, blink_flags).paint(c);
+    };
+    Shell& shell = app.shell();
+    screens.window(ScreenId::batch_drying)->on_paint = [&model, &shell](ui::Canvas& c) {
+        BatchTimers(model, [&shell] { shell.batch_button_arrangement(); }).paint(c);
+    };
+
+    screens.dialog_handlers[dlg::meter_roll_speed] = [&app] {
+        return MeterRollDialog::handler(app.model(), app.prompter());
+    };
+
+    app.screen_commands[ScreenId::batch_drying] = [&app](int id) {
+        const std::optional<BatchTimerEdit> edit = batch_timer_edit(id);
+        if (!edit) return;
+        // The editor starts from the confirmed setpoint.
+        DryerModel& m = app.model();
+        m.requested_params.set_min_sec(edit->address, m.dryer_status.min_sec(edit->address));
+        app.screens().run_dialog(kTimerEditorDialog, ScreenId::batch_drying);
+    };
+}
 
 }  // namespace orvane
