@@ -12,6 +12,10 @@ cmake --build --preset release -j "$(nproc)" --target OrvaneDryer dryer-sim
 
 demo=build/demo
 mkdir -p "$demo/HardDisk"
+# Sample help texts and pictures for the warnings the simulator can raise.
+if [[ -d resources/WarningBitmaps ]]; then
+    cp -r resources/WarningBitmaps "$demo/HardDisk/"
+fi
 args=(--simulate --disk-root "$demo/HardDisk" --usb-root "$demo/HardDisk2"
       --settings "$demo/settings.ini")
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QTimer>
 #include <fstream>
 #include <set>
 #include <thread>
@@ -11,6 +13,7 @@
 #include "dryer/link/frame_layout.h"
 #include "platform/core/testing/temp_folder.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/dialog.h"
 
 namespace orvane {
 namespace {
@@ -241,13 +244,35 @@ TEST_F(App, StoredViewChoiceIsReadAtStartUpThenTheBoardDecides) {
     EXPECT_TRUE(shown(ScreenId::average_values));
 }
 
-TEST_F(App, OtherViewSelectionButtonsHideTheWindow) {
-    for (int id : {cmd::history, cmd::system_info, cmd::software_info, cmd::exit_view}) {
+TEST_F(App, OtherViewSelectionButtonsHideTheWindowThenOpenTheirDialog) {
+    struct Case {
+        int button;
+        int dialog;  // 0: none
+    };
+    const Case cases[] = {{cmd::history, dlg::shutdown_history},
+                          {cmd::system_info, dlg::system_information},
+                          {cmd::software_info, dlg::software_release},
+                          {cmd::exit_view, 0}};
+    for (const Case& c : cases) {
         click_main(cmd::view);
         ASSERT_TRUE(shown(ScreenId::view_selection));
-        click(ScreenId::view_selection, id);
-        EXPECT_FALSE(shown(ScreenId::view_selection)) << id;
-        EXPECT_TRUE(shown(ScreenId::dryer_pic)) << id;  // the main screen stays
+        // A dialog that exists opens modally: note it, and close it from inside its loop.
+        int opened = 0;
+        bool hidden_first = false;
+        QTimer::singleShot(0, [&] {
+            if (ui::Dialog* d = ui::Dialog::top()) {
+                opened = d->resource();
+                hidden_first = !shown(ScreenId::view_selection);
+                d->end(0);
+            }
+        });
+        click(ScreenId::view_selection, c.button);
+        QCoreApplication::processEvents();
+        const bool exists = c.dialog && ui::find_dialog_template(c.dialog) != nullptr;
+        EXPECT_EQ(opened, exists ? c.dialog : 0) << c.button;
+        EXPECT_TRUE(hidden_first || !exists) << c.button;
+        EXPECT_FALSE(shown(ScreenId::view_selection)) << c.button;
+        EXPECT_TRUE(shown(ScreenId::dryer_pic)) << c.button;  // the main screen stays
     }
     EXPECT_TRUE(prompter.asked.empty());
 }

@@ -1,8 +1,10 @@
 #include "platform/ui/qt_canvas.h"
 
+#include <QFontMetrics>
 #include <QPolygon>
 #include <QString>
 #include <algorithm>
+#include <map>
 
 #include "resources/bitmaps.h"
 
@@ -23,10 +25,20 @@ QPen pen(int width, Color c) {
 }  // namespace
 
 QFont panel_font(Font f) {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(std::max(f.height, 1));
+    // GUI thread only, like all painting.
+    static std::map<std::pair<int, int>, QFont> made;
+    const std::pair<int, int> key{f.height, f.weight};
+    if (auto it = made.find(key); it != made.end()) return it->second;
+
+    // The screens give a font's height as its whole cell (ascent plus descent), in the narrow
+    // face a panel uses; scale the em so the cell fits that height.
+    QFont font(QStringLiteral("DejaVu Sans Condensed"));
     font.setWeight(static_cast<QFont::Weight>(std::clamp(f.weight, 1, 1000)));
-    return font;
+    const int height = std::max(f.height, 1);
+    font.setPixelSize(height);
+    const int cell = QFontMetrics(font).height();
+    if (cell > height) font.setPixelSize(std::max(1, height * height / cell));
+    return made.emplace(key, font).first->second;
 }
 
 int qt_text_flags(unsigned align) {
