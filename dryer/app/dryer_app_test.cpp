@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QCoreApplication>
 #include <QTimer>
 #include <fstream>
 #include <set>
@@ -259,15 +258,17 @@ TEST_F(App, OtherViewSelectionButtonsHideTheWindowThenOpenTheirDialog) {
         // A dialog that exists opens modally: note it, and close it from inside its loop.
         int opened = 0;
         bool hidden_first = false;
-        QTimer::singleShot(0, [&] {
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
             if (ui::Dialog* d = ui::Dialog::top()) {
                 opened = d->resource();
                 hidden_first = !shown(ScreenId::view_selection);
                 d->end(0);
             }
         });
+        closer.start(5);
         click(ScreenId::view_selection, c.button);
-        QCoreApplication::processEvents();
+        closer.stop();
         const bool exists = c.dialog && ui::find_dialog_template(c.dialog) != nullptr;
         EXPECT_EQ(opened, exists ? c.dialog : 0) << c.button;
         EXPECT_TRUE(hidden_first || !exists) << c.button;
