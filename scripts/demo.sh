@@ -2,7 +2,8 @@
 # Sets up, builds and runs OrvaneDryer against the board simulator. With a display it opens
 # the 640 x 480 panel in a window; without one it runs offscreen and writes a screenshot every
 # few seconds. Lines typed here go to the simulator: "warn 4 5", "clear", "silence", "resume",
-# "mode batch", "fans 6", "knob", "quit" (dryer-sim --help lists them all).
+# "mode batch", "fans 6", "knob", "quit" (dryer-sim --help lists them all). Options after "--"
+# configure the simulated dryer: scripts/demo.sh -- --modules 3 --fans 6
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
 
     SimulatorProcess simulator;
     if (options.simulate) {
-        if (!simulator.start(argv[0])) {
+        if (!simulator.start(argv[0], options.simulator_args)) {
             std::fprintf(stderr, "OrvaneDryer: the dryer simulator did not start\n");
             return 2;
         }

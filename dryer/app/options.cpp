@@ -10,7 +10,8 @@ const char* usage_text() {
     return "usage: OrvaneDryer [--port DEV] [--disk-root DIR] [--usb-root DIR] [--settings FILE]\n"
            "                   [--shell CMD] [--fullscreen] [--simulate]\n"
            "                   [--screenshot FILE --exit-after MS]\n"
-           "                   [--screenshot DIR --screenshot-every MS]\n";
+           "                   [--screenshot DIR --screenshot-every MS]\n"
+           "                   [--simulate -- SIMULATOR OPTIONS (see dryer-sim --help)]\n";
 }
 
 ParsedOptions parse_options(const std::vector<std::string>& args, const std::string& data_home,
@@ -38,7 +39,10 @@ ParsedOptions parse_options(const std::vector<std::string>& args, const std::str
             return true;
         };
         std::string v;
-        if (a == "--help" || a == "-h") {
+        if (a == "--") {
+            o.simulator_args.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            break;
+        } else if (a == "--help" || a == "-h") {
             result.help = true;
             return result;
         } else if (a == "--fullscreen") {
@@ -62,6 +66,8 @@ ParsedOptions parse_options(const std::vector<std::string>& args, const std::str
             return fail("unknown option " + a);
         }
     }
+    if (!o.simulator_args.empty() && !o.simulate)
+        return fail("options after -- are for the simulator: they need --simulate");
     if (!o.screenshot.empty() && !o.exit_after_ms && !o.screenshot_every_ms)
         return fail("--screenshot needs --exit-after MS or --screenshot-every MS");
     if (o.screenshot.empty() && (o.exit_after_ms || o.screenshot_every_ms) && !o.exit_after_ms)

@@ -17,6 +17,7 @@ struct AppOptions {
     std::string screenshot;  // with exit_after_ms: write a PNG of the surface, then exit
     int exit_after_ms = 0;
     int screenshot_every_ms = 0;  // with screenshot as a folder: one PNG every so often
+    std::vector<std::string> simulator_args;  // after "--": the simulator's own options
 };
 
 struct ParsedOptions {

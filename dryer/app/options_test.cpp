@@ -39,6 +39,13 @@ TEST(Options, EveryOption) {
     EXPECT_EQ(o.exit_after_ms, 1500);
 }
 
+TEST(Options, EverythingAfterTheMarkGoesToTheSimulator) {
+    const ParsedOptions p = parse({"--simulate", "--", "--modules", "3", "--family", "tower"});
+    ASSERT_TRUE(p.options) << p.error;
+    EXPECT_EQ(p.options->simulator_args,
+              (std::vector<std::string>{"--modules", "3", "--family", "tower"}));
+}
+
 TEST(Options, WrongOnesGiveOneLine) {
     const std::vector<std::vector<std::string>> wrong = {
         {"--bogus"},
@@ -47,6 +54,7 @@ TEST(Options, WrongOnesGiveOneLine) {
         {"--exit-after", "-5"},
         {"--screenshot", "a.png"},
         {"--screenshot-every", "100"},
+        {"--", "--fans", "2"},
     };
     for (const auto& args : wrong) {
         const ParsedOptions p = parse(args);

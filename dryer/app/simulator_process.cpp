@@ -16,7 +16,8 @@ namespace orvane {
 
 SimulatorProcess::~SimulatorProcess() { stop(); }
 
-bool SimulatorProcess::start(const std::string& own_executable) {
+bool SimulatorProcess::start(const std::string& own_executable,
+                             const std::vector<std::string>& options) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path beside = fs::path(own_executable).parent_path() / "dryer-sim";
@@ -28,6 +29,7 @@ bool SimulatorProcess::start(const std::string& own_executable) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     std::vector<std::string> args = {program, "display", "--pty"};
+    args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace orvane {
 
@@ -13,7 +14,7 @@ public:
     ~SimulatorProcess();
     // Starts the simulator found next to `own_executable` (or on PATH); false when it does not
     // start or names no device within a few seconds.
-    bool start(const std::string& own_executable);
+    bool start(const std::string& own_executable, const std::vector<std::string>& options = {});
     const std::string& device() const { return device_; }
     void stop();
 
