@@ -128,5 +128,49 @@ TEST(OrvaneDryerProcess, MainScreenAgainstTheSimulator) {
     }
 }
 
+// Each configuration the simulator offers, as an operator would start the demo with it: the
+// picture and the plenum panels follow the board's configuration.
+TEST(OrvaneDryerProcess, EveryConfigurationOfTheSimulator) {
+    struct Config {
+        const char* name;
+        std::vector<std::string> sim;
+        QPoint grain;    // a grain column of the dryer picture (surface = picture coordinates)
+        QPoint divider;  // a divider of the plenum panels, in the panels' client coordinates
+    };
+    const Config configs[] = {
+        {"one_module_one_fan", {"--modules", "1", "--fans", "1"}, {20, 150}, {150, 100}},
+        {"one_module_two_fans", {"--modules", "1", "--fans", "2"}, {20, 150}, {60, 70}},
+        {"two_modules_three_fans", {"--modules", "2", "--fans", "3"}, {28, 100}, {133, 100}},
+        {"three_modules_four_fans", {"--modules", "3", "--fans", "4"}, {33, 100}, {50, 71}},
+        {"three_modules_six_fans", {"--modules", "3", "--fans", "6"}, {33, 100}, {130, 30}},
+        {"tower", {"--family", "tower", "--fans", "6"}, {25, 150}, {150, 100}},
+    };
+    test::TempFolder dir;
+    std::vector<std::pair<pid_t, fs::path>> runs;
+    for (const Config& c : configs) {
+        const fs::path home = dir.path() / c.name;
+        const fs::path shot = fs::path(ORVANE_SCREENSHOT_DIR) / (std::string("sim_") + c.name + ".png");
+        fs::create_directories(shot.parent_path());
+        fs::remove(shot);
+        auto args = base_args(home);
+        args.insert(args.end(), {"--simulate", "--screenshot", shot.string(), "--exit-after", "3000", "--"});
+        args.insert(args.end(), c.sim.begin(), c.sim.end());
+        runs.emplace_back(spawn(args), shot);
+    }
+    // The panels' client area: below the caption and inside the frame of CUSTOM_VIEW_WINDOW.
+    const QPoint panels(240 + 2, 245 + 2 + 20);
+    const auto golden = [](QColor c) {
+        return c.red() > 140 && c.green() > 90 && c.blue() < 110 && c.red() > c.blue() + 60;
+    };
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const Config& c = configs[i];
+        ASSERT_EQ(wait_exit(runs[i].first), 0) << c.name;
+        const QImage image(QString::fromStdString(runs[i].second.string()));
+        ASSERT_EQ(image.size(), QSize(640, 480)) << c.name;
+        EXPECT_TRUE(golden(image.pixelColor(c.grain))) << c.name;
+        EXPECT_EQ(image.pixelColor(panels + c.divider), QColor(150, 150, 150)) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace orvane
