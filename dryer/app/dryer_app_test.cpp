@@ -66,7 +66,7 @@ TEST_F(App, StartUpCreatesEveryWindowOfTheTable) {
         ASSERT_NE(w, nullptr) << s.class_name;
         EXPECT_EQ(w->class_name(), s.class_name);
         EXPECT_EQ(w->title(), s.title);
-        EXPECT_EQ(w->spec().caption, s.caption) << s.class_name;
+        EXPECT_EQ(w->description().caption, s.caption) << s.class_name;
         EXPECT_EQ(w->geometry(), QRect(s.rect.left, s.rect.top, s.rect.width, s.rect.height))
             << s.class_name;
         EXPECT_EQ(shown(s.id), visible.count(s.id) == 1) << s.class_name;

@@ -72,7 +72,7 @@ DryerScreens::DryerScreens(ui::RootSurface& root, const DryerModel& model)
 void DryerScreens::create_main_buttons() {
     // Children of the button bar: hidden with it when a selection screen takes over.
     ui::ScreenWindow* bar = window(ScreenId::button_bar);
-    const ui::Rect bar_rect = bar->spec().rect;
+    const ui::Rect bar_rect = bar->description().rect;
     for (std::size_t i = 0; i < std::size(kMainButtonTable); ++i) {
         const MainButton& b = kMainButtonTable[i];
         auto* button = new ui::BitmapButton(

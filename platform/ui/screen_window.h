@@ -46,9 +46,9 @@ public:
     static constexpr int kCaptionHeight = 20;
     static constexpr int kFrame = 2;  // border width on each side of a captioned window
 
-    ScreenWindow(RootSurface& root, WindowSpec spec);
+    ScreenWindow(RootSurface& root, WindowSpec description);
 
-    const WindowSpec& spec() const { return spec_; }
+    const WindowSpec& description() const { return spec_; }
     const std::string& class_name() const { return spec_.class_name; }
     const std::string& title() const { return spec_.title; }
     void set_title(std::string title);
