@@ -10,6 +10,11 @@ jobs=$(nproc)
 for preset in debug asan tsan; do
     echo "== $preset"
     cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset" -j "$jobs"
+    if [[ $preset == tsan ]]; then
+        # Only the link runs two threads over shared bytes; build just what its tests need.
+        cmake --build --preset "$preset" -j "$jobs" --target link_logic_test link_pty_test dryer-sim
+    else
+        cmake --build --preset "$preset" -j "$jobs"
+    fi
     ctest --preset "$preset" -j "$jobs"
 done
