@@ -1,4 +1,5 @@
 #include "dryer/app/dryer_app.h"
+#include "dryer/app/testing/app_harness.h"
 
 #include <gtest/gtest.h>
 
@@ -21,22 +22,9 @@ using ui::Answer;
 
 // A DryerApp on the offscreen surface, without a board, with a scripted prompter and a fake
 // clock; tests run its commands and tasks directly.
-class App : public ::testing::Test {
+class App : public ::testing::Test, protected test::AppHarness {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(dir.path().empty());
-        options.port = (dir.path() / "no-such-port").string();
-        options.disk_root = (dir.path() / "disk").string();
-        options.usb_root = (dir.path() / "usb").string();
-        options.settings_file = (dir.path() / "settings.ini").string();
-        std::filesystem::create_directories(options.disk_root);
-        start();
-    }
-    void start() {
-        app = std::make_unique<DryerApp>(options, &prompter, &clock);
-        ASSERT_TRUE(app->start());
-        app->root().show_on_panel(false);
-    }
+    void SetUp() override { start(); }
     bool shown(ScreenId id) const { return app->screens().window(id)->isVisible(); }
     ui::ScreenWindow* window(ScreenId id) const { return app->screens().window(id); }
     void set_status(std::size_t k, std::uint8_t v) { app->model().dryer_status.set(k, v); }
@@ -48,11 +36,6 @@ protected:
         return true;
     }
 
-    test::TempFolder dir;
-    AppOptions options;
-    ui::ScriptedPrompter prompter;
-    FakeClock clock{LocalTime{2009, 5, 21, 4, 14, 3, 22, 0}};
-    std::unique_ptr<DryerApp> app;
 };
 
 TEST_F(App, StartUpCreatesEveryWindowOfTheTable) {
@@ -235,7 +218,6 @@ TEST_F(App, ViewChoiceInContinuousFlowSwitchesAtOnceAndIsStored) {
 TEST_F(App, StoredViewChoiceIsReadAtStartUpThenTheBoardDecides) {
     Registry registry(options.settings_file);
     store_setting(registry, kScreenViewSelection, 1);
-    app.reset();
     start();
     EXPECT_EQ(app->preferences().screen_view_selection, 1);
     // The first view arrangement takes the choice from the board's byte, still zero.
@@ -288,7 +270,6 @@ TEST_F(App, ManualsStartTheShellOnTheManualsFolder) {
     }
     std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
     options.shell = opener.string();
-    app.reset();
     start();
     click_main(cmd::view);
     click(ScreenId::view_selection, cmd::manuals);
@@ -305,7 +286,6 @@ TEST_F(App, ManualsStartTheShellOnTheManualsFolder) {
 
 TEST_F(App, ManualsThatCannotStartAreReported) {
     options.shell = (dir.path() / "no-such-opener").string();
-    app.reset();
     start();
     click_main(cmd::view);
     click(ScreenId::view_selection, cmd::manuals);

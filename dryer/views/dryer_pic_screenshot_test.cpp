@@ -10,6 +10,7 @@
 #include <string>
 
 #include "dryer/app/dryer_app.h"
+#include "dryer/app/testing/app_harness.h"
 #include "dryer/link/frame_layout.h"
 #include "dryer/views/dryer_pic.h"
 #include "platform/core/testing/temp_folder.h"
@@ -28,17 +29,10 @@ bool bright(QColor c) {
     return c.red() + c.green() + c.blue() > 300;
 }
 
-class DryerPicScreenshot : public ::testing::Test {
+class DryerPicScreenshot : public ::testing::Test, protected test::AppHarness {
 protected:
     void SetUp() override {
-        options.port = (dir.path() / "no-such-port").string();
-        options.disk_root = (dir.path() / "disk").string();
-        options.usb_root = (dir.path() / "usb").string();
-        options.settings_file = (dir.path() / "settings.ini").string();
-        std::filesystem::create_directories(options.disk_root);
-        app = std::make_unique<DryerApp>(options, &prompter, &clock);
-        ASSERT_TRUE(app->start());
-        app->root().show_on_panel(false);
+        start();
         std::filesystem::create_directories(ORVANE_SCREENSHOT_DIR);
     }
     void set(std::size_t k, std::uint8_t v) { app->model().dryer_status.set(k, v); }
@@ -76,11 +70,6 @@ protected:
     }
     ui::ScreenWindow* window() { return app->screens().window(ScreenId::dryer_pic); }
 
-    test::TempFolder dir;
-    AppOptions options;
-    ui::ScriptedPrompter prompter;
-    FakeClock clock{LocalTime{2009, 5, 21, 4, 14, 3, 22, 0}};
-    std::unique_ptr<DryerApp> app;
 };
 
 TEST_F(DryerPicScreenshot, EveryPicture) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "dryer/app/dryer_app.h"
+#include "dryer/app/testing/app_harness.h"
 #include "dryer/link/frame_layout.h"
 #include "dryer/views/batch_timers.h"
 #include "platform/core/testing/temp_folder.h"
@@ -20,19 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class MainScreen : public ::testing::Test {
+class MainScreen : public ::testing::Test, protected test::AppHarness {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(dir.path().empty());
-        options.port = (dir.path() / "no-such-port").string();
-        options.disk_root = (dir.path() / "disk").string();
-        options.usb_root = (dir.path() / "usb").string();
-        options.settings_file = (dir.path() / "settings.ini").string();
-        fs::create_directories(options.disk_root);
-        app = std::make_unique<DryerApp>(options, &prompter, &clock);
-        ASSERT_TRUE(app->start());
-        app->root().show_on_panel(false);
-    }
+    void SetUp() override { start(); }
     ByteArea& s() { return app->model().dryer_status; }
     QImage screenshot(const std::string& name) {
         QApplication::processEvents();
@@ -61,11 +52,6 @@ protected:
         return n;
     }
 
-    test::TempFolder dir;
-    AppOptions options;
-    ui::ScriptedPrompter prompter;
-    FakeClock clock{LocalTime{2009, 5, 21, 4, 14, 3, 22, 0}};
-    std::unique_ptr<DryerApp> app;
 };
 
 TEST_F(MainScreen, PlenumArrangements) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "dryer/app/dryer_app.h"
+#include "dryer/app/testing/app_harness.h"
 #include "dryer/link/frame_layout.h"
 #include "dryer/link/status_decoder.h"
 #include "dryer/link/testing/recording_events.h"
@@ -37,21 +38,14 @@ private:
     DryerApp& app_;
 };
 
-class Warnings : public ::testing::Test {
+class Warnings : public ::testing::Test, protected test::AppHarness {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(dir.path().empty());
-        options.port = (dir.path() / "no-such-port").string();
-        options.disk_root = (dir.path() / "disk").string();
-        options.usb_root = (dir.path() / "usb").string();
-        options.settings_file = (dir.path() / "settings.ini").string();
         std::filesystem::create_directories(dir.path() / "disk" / "WarningBitmaps");
-        start();
+        restart();
     }
-    void start() {
-        app = std::make_unique<DryerApp>(options, &prompter, &clock);
-        ASSERT_TRUE(app->start());
-        app->root().show_on_panel(false);
+    void restart() {
+        start();
         // Only the tasks the test runs: the link and the timers stay out of it.
         app->link().state().link_alive = LinkState::kAliveReload;
     }
@@ -104,12 +98,6 @@ protected:
         ui::test::soon(std::move(inside));
         EXPECT_TRUE(app->screens().run_dialog(dlg::shutdown_history, ScreenId::view_selection));
     }
-
-    test::TempFolder dir;
-    AppOptions options;
-    ui::ScriptedPrompter prompter;
-    FakeClock clock{LocalTime{2009, 5, 21, 4, 14, 3, 22, 0}};
-    std::unique_ptr<DryerApp> app;
 };
 
 TEST_F(Warnings, StartUpCreatesTheHistoryAndTheHelpButton) {
@@ -284,8 +272,7 @@ TEST_F(Warnings, ShutdownsAreRecordedOnceWithinTheHoldOff) {
     EXPECT_LT(records[1].file_time, records[2].file_time);
 
     // The records outlive the program.
-    app.reset();
-    start();
+    restart();
     EXPECT_EQ(stored().size(), expected.size());
 }
 
