@@ -145,6 +145,7 @@ TEST(OrvaneDryerProcess, EveryConfigurationOfTheSimulator) {
         {"three_modules_six_fans", {"--modules", "3", "--fans", "6"}, {33, 100}, {130, 30}},
         {"tower", {"--family", "tower", "--fans", "6"}, {25, 150}, {150, 100}},
     };
+    // Five seconds leave room for the first frames on a loaded machine, sanitizers included.
     test::TempFolder dir;
     std::vector<std::pair<pid_t, fs::path>> runs;
     for (const Config& c : configs) {
@@ -153,7 +154,7 @@ TEST(OrvaneDryerProcess, EveryConfigurationOfTheSimulator) {
         fs::create_directories(shot.parent_path());
         fs::remove(shot);
         auto args = base_args(home);
-        args.insert(args.end(), {"--simulate", "--screenshot", shot.string(), "--exit-after", "3000", "--"});
+        args.insert(args.end(), {"--simulate", "--screenshot", shot.string(), "--exit-after", "5000", "--"});
         args.insert(args.end(), c.sim.begin(), c.sim.end());
         runs.emplace_back(spawn(args), shot);
     }
