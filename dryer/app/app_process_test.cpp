@@ -1,23 +1,18 @@
 // OrvaneDryer as a whole process on the offscreen platform.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QImage>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/core/testing/child_process.h"
 #include "platform/core/testing/temp_folder.h"
 #include "resources/bitmaps.h"
-
-extern char** environ;
 
 namespace orvane {
 namespace {
@@ -25,39 +20,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-pid_t spawn(const std::vector<std::string>& args) {
-    std::vector<std::string> all = {ORVANE_DRYER_PATH};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env_strings = {"QT_QPA_PLATFORM=offscreen"};
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0) env_strings.push_back(*e);
-    std::vector<char*> envp;
-    for (auto& e : env_strings) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, ORVANE_DRYER_PATH, &actions, nullptr, argv.data(), envp.data()) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-// Exit code, or -1 when it did not end by itself within the bound.
-int wait_exit(pid_t pid, std::chrono::seconds bound = 60s) {
-    const auto until = std::chrono::steady_clock::now() + bound;
-    while (std::chrono::steady_clock::now() < until) {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(20ms);
-    }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    return -1;
+// OrvaneDryer started as the operator would, on the offscreen platform the tests run on.
+using Dryer = test::ChildProcess;
+std::unique_ptr<Dryer> start(std::vector<std::string> args) {
+    return std::make_unique<Dryer>(ORVANE_DRYER_PATH, std::move(args));
 }
 
 std::vector<std::string> base_args(const fs::path& dir) {
@@ -69,10 +35,10 @@ TEST(OrvaneDryerProcess, WrongOptionsExitWithTwo) {
     test::TempFolder dir;
     auto args = base_args(dir.path());
     args.push_back("--no-such-option");
-    EXPECT_EQ(wait_exit(spawn(args)), 2);
+    EXPECT_EQ(start(args)->wait(), 2);
     auto unusable = base_args(dir.path());
     unusable[1] = "/proc/no-such-place/disk";
-    EXPECT_EQ(wait_exit(spawn(unusable)), 2);
+    EXPECT_EQ(start(unusable)->wait(), 2);
 }
 
 TEST(OrvaneDryerProcess, ASecondStartLeavesAndTheFirstStays) {
@@ -80,8 +46,8 @@ TEST(OrvaneDryerProcess, ASecondStartLeavesAndTheFirstStays) {
     const fs::path shots = dir.path() / "first";
     auto first_args = base_args(dir.path());
     first_args.insert(first_args.end(), {"--screenshot", shots.string(), "--screenshot-every", "100"});
-    const pid_t first = spawn(first_args);
-    ASSERT_GT(first, 0);
+    const auto first = start(first_args);
+    ASSERT_TRUE(first->started());
     // The first is up once its loop writes screenshots.
     for (int i = 0; i < 500 && (!fs::exists(shots) || fs::is_empty(shots)); ++i)
         std::this_thread::sleep_for(20ms);
@@ -90,13 +56,10 @@ TEST(OrvaneDryerProcess, ASecondStartLeavesAndTheFirstStays) {
     const fs::path second_shot = dir.path() / "second.png";
     auto second_args = base_args(dir.path());
     second_args.insert(second_args.end(), {"--screenshot", second_shot.string(), "--exit-after", "3000"});
-    EXPECT_EQ(wait_exit(spawn(second_args)), 0);
+    EXPECT_EQ(start(second_args)->wait(), 0);
     EXPECT_FALSE(fs::exists(second_shot));  // it never ran a screen of its own
 
-    int status = 0;
-    EXPECT_EQ(::waitpid(first, &status, WNOHANG), 0);  // still running
-    ::kill(first, SIGTERM);
-    ::waitpid(first, &status, 0);
+    EXPECT_TRUE(first->running());
 }
 
 TEST(OrvaneDryerProcess, MainScreenAgainstTheSimulator) {
@@ -106,7 +69,7 @@ TEST(OrvaneDryerProcess, MainScreenAgainstTheSimulator) {
     fs::remove(shot);
     auto args = base_args(dir.path());
     args.insert(args.end(), {"--simulate", "--screenshot", shot.string(), "--exit-after", "2500"});
-    ASSERT_EQ(wait_exit(spawn(args)), 0);
+    ASSERT_EQ(start(args)->wait(), 0);
 
     QImage image(QString::fromStdString(shot.string()));
     ASSERT_FALSE(image.isNull());
@@ -147,7 +110,7 @@ TEST(OrvaneDryerProcess, EveryConfigurationOfTheSimulator) {
     };
     // Five seconds leave room for the first frames on a loaded machine, sanitizers included.
     test::TempFolder dir;
-    std::vector<std::pair<pid_t, fs::path>> runs;
+    std::vector<std::pair<std::unique_ptr<Dryer>, fs::path>> runs;
     for (const Config& c : configs) {
         const fs::path home = dir.path() / c.name;
         const fs::path shot = fs::path(ORVANE_SCREENSHOT_DIR) / (std::string("sim_") + c.name + ".png");
@@ -156,7 +119,7 @@ TEST(OrvaneDryerProcess, EveryConfigurationOfTheSimulator) {
         auto args = base_args(home);
         args.insert(args.end(), {"--simulate", "--screenshot", shot.string(), "--exit-after", "5000", "--"});
         args.insert(args.end(), c.sim.begin(), c.sim.end());
-        runs.emplace_back(spawn(args), shot);
+        runs.emplace_back(start(args), shot);
     }
     // The panels' client area: below the caption and inside the frame of CUSTOM_VIEW_WINDOW.
     const QPoint panels(240 + 2, 245 + 2 + 20);
@@ -165,7 +128,7 @@ TEST(OrvaneDryerProcess, EveryConfigurationOfTheSimulator) {
     };
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const Config& c = configs[i];
-        ASSERT_EQ(wait_exit(runs[i].first), 0) << c.name;
+        ASSERT_EQ(runs[i].first->wait(), 0) << c.name;
         const QImage image(QString::fromStdString(runs[i].second.string()));
         ASSERT_EQ(image.size(), QSize(640, 480)) << c.name;
         EXPECT_TRUE(golden(image.pixelColor(c.grain))) << c.name;

@@ -129,6 +129,12 @@ struct DryerModel {
     }
 };
 
+// A warning is active while the board reports a warning id or a node id.
+inline bool warning_active(const ByteArea& status) {
+    return status.get(frame::active_warning.offset) != 0 ||
+           status.get(frame::active_warning.offset + 1) != 0;
+}
+
 // Whole degrees F to whole degrees C, truncated toward zero as the board's own readouts do.
 constexpr int fahrenheit_to_celsius(std::int16_t fahrenheit) { return (fahrenheit - 32) * 5 / 9; }
 

@@ -64,10 +64,6 @@ PeriodicTasks::PeriodicTasks(DryerModel& model, DisplayLink& link, ShellHost& ho
                              ui::Prompter& prompter, const Clock& clock)
     : model_(model), link_(link), host_(host), prompter_(prompter), clock_(clock) {}
 
-bool warning_active(const ByteArea& s) {
-    return s.get(frame::active_warning.offset) != 0 || s.get(frame::active_warning.offset + 1) != 0;
-}
-
 void PeriodicTasks::link_timer() {
     host_.repaint(ScreenId::right_status_bar);
 

@@ -39,8 +39,6 @@ struct TaskState {
     unsigned clear_gesture_countdown = 5;
 };
 
-// A warning is active while the board reports a warning id or a node id.
-bool warning_active(const ByteArea& status);
 
 // The three window-timer tasks: 175 ms (link pacing, blink), 1 s (clock, watchdog, logs,
 // reload by holding a timer button) and 100 ms (warning window, animation, press-and-hold).

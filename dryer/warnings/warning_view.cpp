@@ -50,7 +50,7 @@ void WarningView::paint(ui::Canvas& canvas) {
     const std::uint8_t node_id = s.get(frame::active_warning.offset + 1);
     if (link_.lost())
         paint_connection_lost(canvas);
-    else if (warning_id != 0 || node_id != 0)
+    else if (warning_active(s))
         paint_warning(canvas, node_id, warning_id);
 }
 

@@ -2,10 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,7 +11,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "platform/core/testing/child_process.h"
 
 namespace orvane::testing {
 
@@ -80,54 +77,21 @@ private:
 // A `dryer-sim display --pty` child process; its first output line is the slave path.
 class SimProcess {
 public:
-    explicit SimProcess(const std::vector<std::string>& extra_args = {}) {
-        int out[2];
-        if (::pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        std::vector<std::string> args = {DRYER_SIM_PATH, "display", "--pty"};
-        args.insert(args.end(), extra_args.begin(), extra_args.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, DRYER_SIM_PATH, &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        out_ = out[0];
-        // The first line, with a bound so a broken simulator fails the test instead of hanging.
-        for (int i = 0; i < 100 && pid_ > 0; ++i) {
-            pollfd p{out_, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0) continue;
-            char c;
-            if (::read(out_, &c, 1) != 1) break;
-            if (c == '\n') break;
-            slave_path_ += c;
-            i = 0;
-        }
-    }
-    ~SimProcess() { stop(); }
+    explicit SimProcess(std::vector<std::string> extra_args = {})
+        : process_(DRYER_SIM_PATH, with_pty(std::move(extra_args)), /*read_output=*/true),
+          slave_path_(process_.read_line()) {}
 
     const std::string& slave_path() const { return slave_path_; }
-
     // SIGTERM and the exit status (-1 when it did not exit normally).
-    int stop() {
-        if (pid_ <= 0) return -1;
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        if (out_ >= 0) ::close(out_);
-        out_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    int stop() { return process_.terminate(); }
 
 private:
-    pid_t pid_ = -1;
-    int out_ = -1;
+    static std::vector<std::string> with_pty(std::vector<std::string> extra) {
+        extra.insert(extra.begin(), {"display", "--pty"});
+        return extra;
+    }
+
+    test::ChildProcess process_;
     std::string slave_path_;
 };
 
