@@ -8,7 +8,8 @@
 #include <filesystem>
 
 #include "dryer/app/dryer_app.h"
-#include "dryer/link/frame_layout.h"
+#include "dryer/model/frame_layout.h"
+#include "resources/catalogue.h"
 
 namespace orvane {
 namespace {
@@ -85,6 +86,7 @@ BENCHMARK(BM_PaintDryerPictureWindow)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    orvane::ui::install_catalogue(orvane::resources::dryer_catalogue());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,17 +1,36 @@
-#include "resources/dialog_families.h"
-
 #include <algorithm>
 
-namespace orvane::ui {
+#include "resources/bitmaps.h"
+#include "resources/catalogue.h"
+#include "resources/dialog_families.h"
 
-const DialogTemplate* find_dialog_template(int resource) {
-    for (const auto* family : {&resources::view_dialogs(), &resources::warning_dialogs()}) {
-        auto it = std::find_if(family->begin(), family->end(), [resource](const DialogTemplate& t) {
-            return t.resource == resource;
-        });
-        if (it != family->end()) return &*it;
+namespace orvane::resources {
+
+namespace {
+
+class DryerCatalogue final : public ui::ResourceCatalogue {
+public:
+    std::optional<ui::Size> bitmap_size(int number) const override {
+        return resources::bitmap_size(number);
     }
-    return nullptr;
+    const QImage* bitmap(int number) const override { return resources::bitmap(number); }
+    const ui::DialogTemplate* dialog_template(int resource) const override {
+        for (const auto* family : {&view_dialogs(), &warning_dialogs()}) {
+            auto it = std::find_if(family->begin(), family->end(),
+                                   [resource](const ui::DialogTemplate& t) {
+                                       return t.resource == resource;
+                                   });
+            if (it != family->end()) return &*it;
+        }
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+const ui::ResourceCatalogue& dryer_catalogue() {
+    static const DryerCatalogue catalogue;
+    return catalogue;
 }
 
-}  // namespace orvane::ui
+}  // namespace orvane::resources

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "dryer/link/frame_layout.h"
+#include "dryer/model/frame_layout.h"
 #include "sim/test_support.h"
 
 extern char** environ;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "dryer/link/crc16.h"
-#include "dryer/link/frame_layout.h"
+#include "dryer/model/frame_layout.h"
 
 namespace orvane::sim {
 namespace {

@@ -10,7 +10,7 @@
 #include <random>
 #include <span>
 
-#include "dryer/link/frame_layout.h"
+#include "dryer/model/frame_layout.h"
 
 namespace orvane::sim {
 

@@ -1,6 +1,6 @@
 #include "dryer/app/dryer_app.h"
 
-#include "dryer/link/frame_layout.h"
+#include "dryer/model/frame_layout.h"
 #include "dryer/app/wiring.h"
 #include "platform/ui/qt_prompter.h"
 

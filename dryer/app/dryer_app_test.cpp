@@ -10,7 +10,7 @@
 #include <thread>
 #include <sstream>
 
-#include "dryer/link/frame_layout.h"
+#include "dryer/model/frame_layout.h"
 #include "platform/core/testing/temp_folder.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"

@@ -13,6 +13,7 @@
 #include "dryer/app/options.h"
 #include "dryer/app/simulator_process.h"
 #include "dryer/app/single_instance.h"
+#include "resources/catalogue.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    ui::install_catalogue(resources::dryer_catalogue());
     SingleInstance instance(options.settings_file);
     if (instance.another_is_running()) return 0;
 

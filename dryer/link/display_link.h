@@ -9,7 +9,7 @@
 
 #include "dryer/link/command_packet.h"
 #include "dryer/link/decoder_events.h"
-#include "dryer/link/frame_layout.h"
+#include "dryer/model/frame_layout.h"
 #include "dryer/model/dryer_model.h"
 #include "platform/core/auto_reset_event.h"
 #include "platform/core/serial_port.h"

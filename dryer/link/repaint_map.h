@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "dryer/link/decoder_events.h"
-#include "dryer/link/frame_layout.h"
+#include "dryer/model/frame_layout.h"
 
 namespace orvane {
 

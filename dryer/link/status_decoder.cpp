@@ -5,7 +5,7 @@
 #include <bit>
 
 #include "dryer/link/command_items.h"
-#include "dryer/link/frame_layout.h"
+#include "dryer/model/frame_layout.h"
 #include "dryer/link/repaint_map.h"
 
 namespace orvane {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "dryer/link/frame_layout.h"
+#include "dryer/model/frame_layout.h"
 
 namespace orvane {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "dryer/link/frame_layout.h"
+#include "dryer/model/frame_layout.h"
 
 namespace orvane {
 namespace {

@@ -1,6 +1,6 @@
 #include "dryer/shell/shell.h"
 
-#include "dryer/link/frame_layout.h"
+#include "dryer/model/frame_layout.h"
 
 namespace orvane {
 namespace {

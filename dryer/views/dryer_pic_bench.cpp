@@ -6,9 +6,10 @@
 #include <QGuiApplication>
 #include <QImage>
 
-#include "dryer/link/frame_layout.h"
+#include "dryer/model/frame_layout.h"
 #include "dryer/views/dryer_pic.h"
 #include "platform/ui/qt_canvas.h"
+#include "resources/catalogue.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ BENCHMARK(paint)
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    orvane::ui::install_catalogue(orvane::resources::dryer_catalogue());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dryer/link/frame_layout.h"
+#include "dryer/model/frame_layout.h"
 #include "platform/ui/recording_canvas.h"
 #include "resources/bitmaps.h"
 

@@ -10,7 +10,7 @@
 
 #include "dryer/app/dryer_app.h"
 #include "dryer/app/testing/app_harness.h"
-#include "dryer/link/frame_layout.h"
+#include "dryer/model/frame_layout.h"
 #include "dryer/views/batch_timers.h"
 #include "platform/core/testing/temp_folder.h"
 #include "platform/ui/controls.h"

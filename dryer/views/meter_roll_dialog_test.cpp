@@ -5,7 +5,7 @@
 #include <QAbstractButton>
 #include <functional>
 
-#include "dryer/link/frame_layout.h"
+#include "dryer/model/frame_layout.h"
 #include "dryer/shell/screens.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/recording_canvas.h"

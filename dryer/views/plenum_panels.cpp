@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "dryer/link/frame_layout.h"
+#include "dryer/model/frame_layout.h"
 
 namespace orvane {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "dryer/link/frame_layout.h"
+#include "dryer/model/frame_layout.h"
 
 namespace orvane::views {
 

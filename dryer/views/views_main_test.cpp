@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dryer/link/frame_layout.h"
+#include "dryer/model/frame_layout.h"
 #include "dryer/shell/screens.h"
 #include "dryer/views/batch_timers.h"
 #include "dryer/views/plenum_panels.h"

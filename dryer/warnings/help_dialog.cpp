@@ -4,7 +4,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
-#include "dryer/link/frame_layout.h"
+#include "dryer/model/frame_layout.h"
 #include "dryer/warnings/help_text.h"
 #include "dryer/warnings/warning_catalogue.h"
 #include "platform/ui/controls.h"

@@ -8,7 +8,7 @@
 
 #include "dryer/app/dryer_app.h"
 #include "dryer/app/testing/app_harness.h"
-#include "dryer/link/frame_layout.h"
+#include "dryer/model/frame_layout.h"
 #include "dryer/link/status_decoder.h"
 #include "dryer/link/testing/recording_events.h"
 #include "dryer/warnings/help_dialog.h"

@@ -1,6 +1,6 @@
 #include "dryer/warnings/warning_screens.h"
 
-#include "dryer/link/frame_layout.h"
+#include "dryer/model/frame_layout.h"
 #include "platform/ui/controls.h"
 
 namespace orvane {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "dryer/link/frame_layout.h"
+#include "dryer/model/frame_layout.h"
 #include "dryer/warnings/warning_catalogue.h"
 
 namespace orvane {

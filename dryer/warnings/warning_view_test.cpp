@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dryer/link/frame_layout.h"
+#include "dryer/model/frame_layout.h"
 #include "platform/ui/recording_canvas.h"
 #include "platform/ui/testing/ui_test_support.h"
 

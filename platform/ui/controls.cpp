@@ -14,7 +14,7 @@
 #include <QTreeWidget>
 
 #include "platform/ui/window_parts.h"
-#include "resources/bitmaps.h"
+#include "platform/ui/resource_catalogue.h"
 
 namespace orvane::ui {
 
@@ -81,7 +81,7 @@ void BitmapButton::paintEvent(QPaintEvent*) {
     const bool pressed = isDown();
     const int number = face ? face(pressed) : (pressed ? pressed_ : normal_);
     QPainter p(this);
-    if (const QImage* img = resources::bitmap(number)) {
+    if (const QImage* img = catalogue().bitmap(number)) {
         p.drawImage(QPoint(0, 0), *img);
     } else {
         p.fillRect(rect(), QColor(0xC0, 0xC0, 0xC0));

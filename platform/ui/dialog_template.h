@@ -44,7 +44,8 @@ struct DialogTemplate {
     std::vector<ControlTemplate> controls{};
 };
 
-// The dialog templates of the program, by resource number; nullptr when there is none.
+// The dialog templates of the installed catalogue (resource_catalogue.h), by resource number;
+// nullptr when there is none.
 const DialogTemplate* find_dialog_template(int resource);
 
 }  // namespace orvane::ui

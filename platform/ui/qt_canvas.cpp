@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <map>
 
-#include "resources/bitmaps.h"
+#include "platform/ui/resource_catalogue.h"
 
 namespace orvane::ui {
 
@@ -92,7 +92,7 @@ void QtCanvas::text(std::string_view utf8, Rect r, Font f, Color c, unsigned ali
 }
 
 bool QtCanvas::bitmap(int resource, Point p) {
-    const QImage* img = resources::bitmap(resource);
+    const QImage* img = catalogue().bitmap(resource);
     if (img == nullptr) return false;
     painter_.drawImage(QPoint(p.x, p.y), *img);
     return true;

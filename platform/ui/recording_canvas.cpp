@@ -3,7 +3,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "resources/bitmaps.h"
+#include "platform/ui/resource_catalogue.h"
 
 namespace orvane::ui {
 
@@ -38,7 +38,7 @@ void RecordingCanvas::text(std::string_view utf8, Rect r, Font f, Color c, unsig
 
 bool RecordingCanvas::bitmap(int resource, Point p) {
     calls_.push_back({.kind = Kind::bitmap, .points = {p}, .resource = resource});
-    return resources::bitmap_size(resource).has_value();
+    return catalogue().bitmap_size(resource).has_value();
 }
 
 bool RecordingCanvas::bitmap_file(const std::filesystem::path& file, Point p) {

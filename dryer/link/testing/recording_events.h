@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dryer/link/decoder_events.h"
-#include "dryer/link/frame_layout.h"
+#include "dryer/model/frame_layout.h"
 
 namespace orvane::testing {
 
