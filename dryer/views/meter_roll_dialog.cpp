@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "dryer/link/frame_layout.h"
+#include "dryer/model/frame_layout.h"
 #include "platform/ui/controls.h"
 
 namespace orvane {
@@ -59,10 +59,6 @@ constexpr const char* kAutomaticNote[] = {
     "are allowed in this mode.", "To make adjustments,",    "switch to manual mode",
     "using the UNLOAD",          "selector switch.",
 };
-
-constexpr std::uint16_t kConfirmedSpeed[] = {frame::meter_roll_speed_low.offset,
-                                             frame::meter_roll_speed_med.offset,
-                                             frame::meter_roll_speed_high.offset};
 
 void closed_box(ui::Canvas& c, int l, int t, int r, int b) {
     const ui::Point corners[] = {{l, t}, {r, t}, {r, b}, {l, b}, {l, t}};
