@@ -149,7 +149,8 @@ void HardwareSetup::mark_boxes(ui::Dialog& d) const {
     const bool four_inch = model_.dryer_status.get(frame::switch_inputs.at(4)) & kFourInchRolls;
     ui::check_control(d.client(), kFourInch, four_inch);
     ui::check_control(d.client(), kSevenInch, !four_inch);
-    // The fans each module count allows.
+    // The fans each module count allows; the model layout has no module count to follow.
+    if (model_.dryer_status.get(frame::dryer_family.offset) >> 4 == kModelLayout) return;
     const bool allowed[3][5] = {{true, true, true, false, false},
                                 {false, false, true, true, false},
                                 {false, false, false, true, true}};
