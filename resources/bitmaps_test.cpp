@@ -52,7 +52,7 @@ TEST(BitmapCatalogueTest, EveryBitmapHasItsSizeAndIsKept) {
 }
 
 TEST(BitmapCatalogueTest, UnknownNumbersHaveNoBitmap) {
-    for (int number : {0, -1, 100, 114, 321, 100000}) {
+    for (int number : {0, -1, 100, 321, 599, 100000}) {
         EXPECT_EQ(bitmap(number), nullptr) << number;
         EXPECT_EQ(bitmap_size(number), std::nullopt) << number;
     }

@@ -68,6 +68,7 @@ bool DryerApp::start() {
     wire_main_views(*this);
     wire_dryer_picture(*this);
     wire_warnings(*this);
+    wire_setup(*this);
     shell_.view_arrangement();
 
     link_.open_display_link(options_.port);  // without a port the link shows as lost
@@ -126,6 +127,8 @@ void DryerApp::flush_repaints() {
         if (repaints_[w].exchange(0, std::memory_order_relaxed) == 0) continue;
         // The panels repaint whole until they know where each plenum is drawn.
         const RepaintTarget t = target_of(static_cast<Window>(w));
+        if (auto hook = window_repaints.find(static_cast<Window>(w)); hook != window_repaints.end())
+            hook->second();
         if (t.screen != ScreenId::count) screens_.repaint(t.screen, std::nullopt);
         if (t.dialog) screens_.repaint_dialog(t.dialog, std::nullopt);
         if (t.main_button) screens_.repaint_main_button(t.main_button);

@@ -58,6 +58,8 @@ public:
 
     // A screen window's own buttons, by screen, before the shell's navigation sees them.
     std::map<ScreenId, std::function<void(int id)>> screen_commands;
+    // A frame's repaint of a child window or control that a family of screens made itself.
+    std::map<Window, std::function<void()>> window_repaints;
     // A new shutdown reported by the board, on the GUI thread.
     std::function<void(std::uint8_t node_id, std::uint8_t warning_id)> on_shutdown;
     bool timers_running() const;

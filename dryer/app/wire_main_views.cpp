@@ -26,15 +26,7 @@ void wire_main_views(DryerApp& app) {
     screens.dialog_handlers[dlg::meter_roll_speed] = [&app] {
         return MeterRollDialog::handler(app.model(), app.prompter());
     };
-
-    app.screen_commands[ScreenId::batch_drying] = [&app](int id) {
-        const std::optional<BatchTimerEdit> edit = batch_timer_edit(id);
-        if (!edit) return;
-        // The editor starts from the confirmed setpoint.
-        DryerModel& m = app.model();
-        m.requested_params.set_min_sec(edit->address, m.dryer_status.min_sec(edit->address));
-        app.screens().run_dialog(kTimerEditorDialog, ScreenId::batch_drying);
-    };
+    // The timer buttons open the timer editor, which comes with the setup screens.
 }
 
 }  // namespace orvane

@@ -37,7 +37,7 @@ constexpr ScreenButton kScreenButtons[] = {
     {ScreenId::view_selection, cmd::exit_view, "EXIT VIEW BUTTON", {151, 190, 158, 41}, 137, 136},
     {ScreenId::timer_select, cmd::timer_select_return, "RETURN", {240, 390, 159, 41}, 137, 136},
     {ScreenId::temp_select, cmd::temp_select_return, "RETURN", {240, 395, 159, 41}, 137, 136},
-    {ScreenId::setup_selection, cmd::to_extended_setup, "MORE SETUP", {440, 90, 175, 50}, 0, 0},
+    {ScreenId::setup_selection, cmd::to_extended_setup, "MORE SETUP", {440, 90, 175, 50}, 613, 614},
     {ScreenId::setup_selection, cmd::setup_select_return, "RETURN", {230, 395, 159, 41}, 137, 136},
     {ScreenId::extended_setup_selection, cmd::to_hardware_setup, "RETURN", {230, 395, 159, 41}, 137, 136},
     {ScreenId::batch_drying, cmd::batch_hi_heat, "HI HEAT", {7, 55, 110, 25}, 0, 0},

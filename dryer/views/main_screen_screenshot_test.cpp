@@ -14,6 +14,7 @@
 #include "dryer/views/batch_timers.h"
 #include "platform/core/testing/temp_folder.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/testing/ui_test_support.h"
 
 namespace orvane {
@@ -110,13 +111,19 @@ TEST_F(MainScreen, BatchTimersAndTheirButtons) {
     EXPECT_TRUE(ui::find_control(client, cmd::batch_dry)->isVisible());
     EXPECT_EQ(image.pixelColor(on_surface(ScreenId::batch_drying, 126, 80)), QColor(150, 150, 150));
 
-    // A timer button starts the editor from the confirmed value; without the editor's
-    // template nothing opens.
+    // A timer button opens the timer editor on the confirmed value; CANCEL requests nothing.
     s().set_min_sec(frame::cool_timer_setpoint.offset, {25, 30});
+    int opened = 0;
+    ui::test::soon([&] {
+        ui::Dialog* d = ui::Dialog::top();
+        if (d == nullptr) return;
+        opened = d->resource();
+        ui::click_control(d->client(), 1089);  // CANCEL
+    });
     ASSERT_TRUE(ui::click_control(client, cmd::batch_cool));
+    EXPECT_EQ(opened, kTimerEditorDialog);
     const auto address = batch_timer_edit(cmd::batch_cool)->address;
     EXPECT_EQ(app->model().requested_params.min_sec(address), (MinSec{25, 30}));
-    EXPECT_EQ(ui::Dialog::top(), nullptr);
     EXPECT_FALSE(app->model().pending.pending_cool_timer_setpoint.is_set());
 }
 

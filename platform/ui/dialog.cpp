@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPalette>
 #include <QPointer>
 #include <algorithm>
 
@@ -20,6 +21,11 @@ Dialog::Dialog(RootSurface& root, const DialogTemplate& t, DialogHandler handler
     auto* client = new ClientArea(this, colors::grey);
     client->setObjectName(QStringLiteral("client"));
     client->setGeometry(captioned_client_rect(size()));
+    // Greyed controls stay readable on the dialog's grey: darker than the face, as on the panel.
+    QPalette palette = client->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+    client->setPalette(palette);
     client->paint = [this](Canvas& canvas) {
         if (handler_.paint) handler_.paint(*this, canvas);
     };

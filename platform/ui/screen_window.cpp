@@ -31,8 +31,8 @@ void RootSurface::paintEvent(QPaintEvent*) {
     QPainter(this).fillRect(rect(), Qt::black);
 }
 
-ScreenWindow::ScreenWindow(RootSurface& root, WindowSpec description)
-    : QWidget(&root), spec_(std::move(description)), client_(nullptr) {
+ScreenWindow::ScreenWindow(QWidget& parent, WindowSpec description)
+    : QWidget(&parent), spec_(std::move(description)), client_(nullptr) {
     setObjectName(QString::fromStdString(spec_.class_name));
     setWindowTitle(QString::fromStdString(spec_.title));
     setAttribute(Qt::WA_OpaquePaintEvent);

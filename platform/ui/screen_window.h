@@ -38,7 +38,8 @@ struct WindowSpec {
     bool topmost = false;  // stays above the non-topmost windows
 };
 
-// A screen window: a child of the root surface at its rectangle. With a caption it draws its
+// A screen window: a child of the root surface at its rectangle (or a child window inside
+// another window's client area, in that client's coordinates). With a caption it draws its
 // own title bar and frame; the client area below starts at client coordinates (0, 0).
 // Created hidden: set_shown(true) shows it.
 class ScreenWindow : public QWidget {
@@ -46,7 +47,7 @@ public:
     static constexpr int kCaptionHeight = 20;
     static constexpr int kFrame = 2;  // border width on each side of a captioned window
 
-    ScreenWindow(RootSurface& root, WindowSpec description);
+    ScreenWindow(QWidget& parent, WindowSpec description);
 
     const WindowSpec& description() const { return spec_; }
     const std::string& class_name() const { return spec_.class_name; }
