@@ -18,7 +18,7 @@ using ui::Rect;
 // fits the scan list at this size.
 constexpr ui::Font kListFont{13, 400};
 // The main window's explanatory texts.
-constexpr ui::Font kTextFont{16, 400};
+constexpr ui::Font kTextFont{15, 400};
 constexpr int kTextLeft = 225;
 constexpr int kTextRight = 630;  // inside the panels
 constexpr int kFolderOffset = 150;

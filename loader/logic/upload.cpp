@@ -114,7 +114,7 @@ bool Loader::check_firmware_files() {
     if (!ok) {
         log(LogList::upload, "   ");
         log(LogList::upload, "UPLOAD NOT STARTED: NO BOARD HAS BEEN PROGRAMMED.");
-        log(LogList::upload, "Correct the program folder, then select it again.");
+        log(LogList::upload, "Correct the firmware file, then press START UPLOAD again.");
     }
     image_->fill(0xFF);
     image_end_ = 0;
