@@ -98,6 +98,8 @@ int main(int, char** argv) {
     std::mt19937 rng(11);
     for (auto& b : image) b = static_cast<std::uint8_t>(rng());
     std::ofstream(dir / "disk" / "CAN_DRYER_P900" / "DI.HEX") << hex_of(image);
+    for (const char* program : {"Dryer.exe", "Kestrun.exe", "OrvaneDryer.exe"})
+        std::ofstream(dir / "disk" / "CAN_DRYER_P900" / program) << "stand-in\n";
 
     int out[2];
     if (::pipe(out) != 0) return 1;
