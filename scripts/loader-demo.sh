@@ -44,17 +44,19 @@ if [[ "${1:-}" == "--" ]]; then
 fi
 
 coproc SIM { exec build/release/bin/dryer-sim nodes --pty --image-dir "$demo/images" "${boards[@]}"; }
-read -r pty <&"${SIM[0]}"
+exec {sim_out}<&"${SIM[0]}" {sim_in}>&"${SIM[1]}"
+read -r pty <&"$sim_out"
+cat <&"$sim_out" &  # what the simulator prints after its pty, e.g. for `boards`
 echo "Simulated network on $pty; each board's flash goes to $demo/images/node-N.bin."
 
 build/release/bin/BootLoader --port "$pty" --disk-root "$demo/HardDisk" &
 loader=$!
-trap 'kill "$SIM_PID" 2>/dev/null || true' EXIT
+trap 'kill "$loader" "$SIM_PID" 2>/dev/null || true' EXIT
 
 # Typed lines go to the simulator until BootLoader ends.
 while kill -0 "$loader" 2>/dev/null; do
     if read -r -t 1 line; then
-        echo "$line" >&"${SIM[1]}"
+        echo "$line" >&"$sim_in"
     elif (($? <= 128)); then
         sleep 1  # no more input: just wait for the loader
     fi
