@@ -52,7 +52,8 @@ void text(ui::Canvas& c, std::string_view s, int x, int top, int bottom) {
 
 LoaderApp::LoaderApp(const LoaderOptions& options, ui::Prompter* prompter)
     : options_(options),
-      disk_(options.disk_root, options.disk_root + "/.no-usb"),
+      // The loader never reaches the USB flash drive; its root is a folder that is never made.
+      disk_(options.disk_root, options.disk_root + "/.no-usb-drive"),
       processes_(disk_),
       own_prompter_(prompter ? nullptr : std::make_unique<ui::QtPrompter>(root_)),
       prompter_(prompter ? *prompter : *own_prompter_),

@@ -170,7 +170,7 @@ private:
     bool in_tick_ = false;
     Resume resume_ = Resume::none;
     Clock::time_point pause_until_{};
-    int paused_node_ = 0;
+    int board_node_ = 0;
 
     // The exchange.
     std::array<std::uint8_t, kTransmitSize> tx_{};

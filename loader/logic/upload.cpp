@@ -207,14 +207,14 @@ void Loader::begin_board(int node_id) {
         return;
     }
     image_end_ = parsed.image_end;
-    paused_node_ = node_id;
+    board_node_ = node_id;
     resume_ = Resume::board_start;
     pause_until_ = now_() + kBoardPause;
 }
 
 void Loader::finish_board_start() {
     screens_.highlight_board_row(board_row_++);
-    current_node_ = paused_node_;
+    current_node_ = board_node_;
     board_active_ = true;
 }
 
@@ -241,8 +241,8 @@ void Loader::board_step() {
             waiting_ = false;
             board_active_ = false;
             log(LogList::upload, "PROGRAMMING TERMINATED... MOVING ON TO NEXT NODE.");
-            failed_.push_back(node_name(paused_node_));
-            screens_.report(node_name(paused_node_) +
+            failed_.push_back(node_name(board_node_));
+            screens_.report(node_name(board_node_) +
                             " not programmed: the board refused the same step 7 times");
             return;
         }
@@ -259,7 +259,7 @@ void Loader::board_step() {
             resend();
         } else if (!silence_reported_) {
             silence_reported_ = true;
-            screens_.report("no reply from " + node_name(paused_node_) +
+            screens_.report("no reply from " + node_name(board_node_) +
                             " after 10 resends; the upload waits for EXIT");
         }
     }
