@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "sim/display_board.h"
+#include "sim/nodes_options.h"
 #include "sim/options.h"
 
 namespace orvane::sim {
@@ -250,6 +251,8 @@ int run(const SimOptions& options) {
 int main(int argc, char** argv) {
     using namespace orvane::sim;
     const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "nodes")
+        return run_nodes(std::span<const std::string_view>(args).subspan(1));
     const ParsedOptions parsed = parse_options(args);
     if (!parsed.options) {
         std::fprintf(stderr, "dryer-sim: %s\n", parsed.error.c_str());

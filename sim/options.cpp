@@ -7,6 +7,8 @@ namespace orvane::sim {
 namespace {
 
 constexpr std::string_view kUsage = R"(usage: dryer-sim display [--pty | --port DEV] [options]
+       dryer-sim nodes [--pty | --port DEV] [options]   (the boards' network for BootLoader,
+                                                         see dryer-sim nodes --help)
 
 Simulates the Display I/O board of the dryer: answers every packet from the display with one
 302-byte status frame and runs a plausible dryer behind it.
@@ -104,7 +106,7 @@ ParsedOptions parse_options(std::span<const std::string_view> args) {
         if (arg == "display" && !have_command) {
             have_command = true;
         } else if (arg == "nodes" && !have_command) {
-            return fail("only the display board is simulated: dryer-sim display ...");
+            return fail("dryer-sim nodes takes its own options: dryer-sim nodes --help");
         } else if (arg == "--pty" || arg == "--port") {
             if (have_link) return fail("give only one of --pty and --port");
             have_link = true;

@@ -1,0 +1,125 @@
+#include "sim/line.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace orvane::sim {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::milliseconds kWriteTimeout{500};
+
+std::string errno_text() {
+    return std::strerror(errno);
+}
+
+}  // namespace
+
+Fd& Fd::operator=(Fd&& other) noexcept {
+    if (this != &other) {
+        reset();
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+void Fd::reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+std::optional<SimLine> open_sim_pty(std::string& error) {
+    Fd master{posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)};
+    if (!master) {
+        error = "cannot create a pseudo-terminal: " + errno_text();
+        return std::nullopt;
+    }
+    std::array<char, 256> name{};
+    if (grantpt(master.get()) != 0 || unlockpt(master.get()) != 0 ||
+        ptsname_r(master.get(), name.data(), name.size()) != 0) {
+        error = "cannot set up the pseudo-terminal: " + errno_text();
+        return std::nullopt;
+    }
+    Fd slave{::open(name.data(), O_RDWR | O_NOCTTY | O_CLOEXEC)};
+    termios tio{};
+    if (!slave || tcgetattr(slave.get(), &tio) != 0) {
+        error = std::string("cannot open ") + name.data() + ": " + errno_text();
+        return std::nullopt;
+    }
+    // Raw and without echo, or the requests would come straight back to the loader.
+    cfmakeraw(&tio);
+    cfsetispeed(&tio, B38400);
+    cfsetospeed(&tio, B38400);
+    if (tcsetattr(slave.get(), TCSANOW, &tio) != 0 ||
+        fcntl(master.get(), F_SETFL, fcntl(master.get(), F_GETFL) | O_NONBLOCK) != 0) {
+        error = "cannot configure the pseudo-terminal: " + errno_text();
+        return std::nullopt;
+    }
+    return SimLine{std::move(master), std::move(slave), name.data()};
+}
+
+std::optional<SimLine> open_sim_port(const std::string& path, std::string& error) {
+    Fd fd{::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)};
+    if (!fd) {
+        error = "cannot open " + path + ": " + errno_text();
+        return std::nullopt;
+    }
+    termios tio{};
+    if (tcgetattr(fd.get(), &tio) == 0) {
+        cfmakeraw(&tio);
+        tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARODD | CSTOPB);
+        tio.c_cflag |= CS8 | PARENB | CLOCAL | CREAD;
+        tio.c_iflag |= INPCK;
+        tio.c_cc[VMIN] = 0;
+        tio.c_cc[VTIME] = 0;
+        cfsetispeed(&tio, B38400);
+        cfsetospeed(&tio, B38400);
+        tcsetattr(fd.get(), TCSANOW, &tio);  // a pty refuses parity: used as far as it goes
+    }
+    return SimLine{std::move(fd), Fd{}, path};
+}
+
+void write_line(int fd, const std::vector<unsigned char>& bytes) {
+    std::size_t done = 0;
+    const auto deadline = Clock::now() + kWriteTimeout;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR) return;  // lost, as on a line
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return;
+        pollfd p{fd, POLLOUT, 0};
+        ::poll(&p, 1, static_cast<int>(left.count()));
+    }
+}
+
+bool LineReader::read(int fd, std::vector<std::string>& lines) {
+    std::array<char, 512> buf{};
+    const ssize_t n = ::read(fd, buf.data(), buf.size());
+    if (n < 0) return errno == EAGAIN || errno == EINTR;
+    if (n == 0) {
+        if (!partial_.empty()) lines.push_back(std::exchange(partial_, {}));
+        return false;
+    }
+    for (ssize_t i = 0; i < n; ++i) {
+        const char c = buf[static_cast<std::size_t>(i)];
+        if (c == '\n') {
+            lines.push_back(std::exchange(partial_, {}));
+        } else {
+            partial_ += c;
+        }
+    }
+    return true;
+}
+
+}  // namespace orvane::sim
