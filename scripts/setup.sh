@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev libsqlite3-dev fonts-dejavu-core fonts-dejavu-extra)
+          qt6-base-dev libsqlite3-dev fonts-dejavu-core fonts-dejavu-extra libvncserver-dev)
 
 missing=()
 for p in "${packages[@]}"; do
