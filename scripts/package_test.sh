@@ -155,7 +155,13 @@ panel_setup() {
     ORVANE_INSTALL_ROOT=$root "$root/usr/lib/orvane-display/orvane-panel-setup" "$disk" || return 1
     cmp "$root/usr/lib/orvane-display/launchers/Kestrun.exe" "$disk/Kestrun.exe" || return 1
     [[ -x $disk/Kestrun.exe && -x $disk/BootLoader.exe ]] || return 1
-    grep -qx "own help" "$disk/WarningBitmaps/NID_01_WARNING_ID_01.txt"  # never overwritten
+    grep -qx "own help" "$disk/WarningBitmaps/NID_01_WARNING_ID_01.txt" || return 1  # kept
+    # A settings file written by hand (it may hold the remote view's password) is the user's alone.
+    echo "[x]" >"$work/setup/settings.ini"
+    chmod 0644 "$work/setup/settings.ini"
+    ORVANE_USER=$(id -un) "$root/usr/lib/orvane-display/orvane-panel-setup" \
+        --settings "$work/setup/settings.ini" || return 1
+    [[ $(stat -c %a "$work/setup/settings.ini") == 600 ]]
 }
 check "the disk root gets the sample help once and the launchers every time" panel_setup
 

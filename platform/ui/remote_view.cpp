@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPointingDevice>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cerrno>
@@ -26,6 +27,9 @@ namespace orvane::ui {
 namespace {
 
 constexpr int kWidth = RootSurface::kWidth;
+// The animated main screen repaints ten times a second; a viewer gets at most five frames, so
+// watching costs the panel little.
+constexpr qint64 kFrameIntervalMs = 200;
 constexpr int kHeight = RootSurface::kHeight;
 
 // The library's own log lines go nowhere; its errors (a refused password, a lost viewer) become
@@ -47,16 +51,6 @@ void error_log(const char* format, ...) {
 
 bool is_on(const std::optional<std::uint8_t>& byte) {
     return byte && *byte != 0;
-}
-
-Rect unite(const Rect& a, const Rect& b) {
-    if (a.width <= 0 || a.height <= 0) return b;
-    if (b.width <= 0 || b.height <= 0) return a;
-    const int left = std::min(a.left, b.left);
-    const int top = std::min(a.top, b.top);
-    const int right = std::max(a.left + a.width, b.left + b.width);
-    const int bottom = std::max(a.top + a.height, b.top + b.height);
-    return {left, top, right - left, bottom - top};
 }
 
 // The surface as the window system last showed it: the backing store the paints went into.
@@ -153,7 +147,8 @@ RemoteView::RemoteView(RootSurface& root, const RemoteViewConfig& config,
       config_(config),
       program_(program),
       served_(static_cast<std::size_t>(kWidth) * kHeight, 0),
-      published_(static_cast<std::size_t>(kWidth) * kHeight, 0) {}
+      published_(static_cast<std::size_t>(kWidth) * kHeight, 0),
+      changed_((kHeight + kBandRows - 1) / kBandRows) {}
 
 std::unique_ptr<RemoteView> RemoteView::start(RootSurface& root, const RemoteViewConfig& config,
                                               const std::string& program, std::string* error) {
@@ -247,12 +242,24 @@ void RemoteView::wake() {
 }
 
 void RemoteView::publish() {
+    if (viewers_.load() == 0 || publish_due_) return;
+    const qint64 since = since_publish_.isValid() ? since_publish_.elapsed() : kFrameIntervalMs;
+    if (since < kFrameIntervalMs) {
+        publish_due_ = true;
+        QTimer::singleShot(kFrameIntervalMs - since, &gui_, [this] {
+            publish_due_ = false;
+            publish_now();
+        });
+        return;
+    }
+    publish_now();
+}
+
+void RemoteView::publish_now() {
     if (viewers_.load() == 0) return;
+    since_publish_.start();
     const QImage image = surface_image(root_);
-    int top = kHeight;
-    int bottom = -1;
-    int left = kWidth;
-    int right = -1;
+    bool changed = false;
     {
         std::lock_guard lock(mutex_);
         for (int y = 0; y < kHeight; ++y) {
@@ -265,32 +272,39 @@ void RemoteView::publish() {
             while (now[last] == before[last]) --last;
             std::memcpy(before + first, now + first,
                         static_cast<std::size_t>(last - first + 1) * sizeof(std::uint32_t));
-            top = std::min(top, y);
-            bottom = y;
-            left = std::min(left, first);
-            right = std::max(right, last);
+            Columns& band = changed_[static_cast<std::size_t>(y / kBandRows)];
+            band.first = std::min(band.first, first);
+            band.last = std::max(band.last, last);
+            band.top = std::min(band.top, y);
+            band.bottom = y;
+            changed = true;
         }
-        if (bottom < 0) return;  // repainted, but nothing a viewer could see changed
-        changed_ = unite(changed_, {left, top, right - left + 1, bottom - top + 1});
     }
-    wake();
+    // Repainted, but nothing a viewer could see changed: nothing to send.
+    if (changed) wake();
 }
 
 void RemoteView::apply_published() {
-    Rect changed;
+    std::vector<Rect> changed;
     {
         std::lock_guard lock(mutex_);
-        changed = changed_;
-        changed_ = {};
-        for (int y = changed.top; y < changed.top + changed.height; ++y) {
-            const std::size_t at = static_cast<std::size_t>(y) * kWidth + changed.left;
-            std::memcpy(served_.data() + at, published_.data() + at,
-                        static_cast<std::size_t>(changed.width) * sizeof(std::uint32_t));
+        for (Columns& band : changed_) {
+            if (band.last < band.first) continue;
+            const int top = band.top;
+            const int rows = band.bottom - band.top + 1;
+            const int width = band.last - band.first + 1;
+            for (int y = top; y < top + rows; ++y) {
+                const std::size_t at = static_cast<std::size_t>(y) * kWidth + band.first;
+                std::memcpy(served_.data() + at, published_.data() + at,
+                            static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+            }
+            changed.push_back({band.first, top, width, rows});
+            band = {};
         }
     }
-    if (changed.width > 0 && changed.height > 0) {
-        rfbMarkRectAsModified(static_cast<rfbScreenInfoPtr>(screen_), changed.left, changed.top,
-                              changed.left + changed.width, changed.top + changed.height);
+    for (const Rect& r : changed) {
+        rfbMarkRectAsModified(static_cast<rfbScreenInfoPtr>(screen_), r.left, r.top,
+                              r.left + r.width, r.top + r.height);
     }
 }
 

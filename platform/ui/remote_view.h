@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <atomic>
 #include <cstdint>
@@ -61,8 +62,10 @@ public:
 private:
     RemoteView(RootSurface& root, const RemoteViewConfig& config, const std::string& program);
 
-    // GUI thread: compares the surface with what was handed over and hands over the change.
+    // GUI thread: at most every kFrameInterval, compares the surface with what was handed over
+    // and hands over the change.
     void publish();
+    void publish_now();
     // Server thread: moves the handed-over change into the served frame.
     void apply_published();
     void serve();
@@ -83,12 +86,24 @@ private:
     QObject gui_;  // context of the calls posted to the GUI thread
     std::vector<char*> passwords_;
     int buttons_ = 0;  // GUI thread: the pointer buttons a viewer holds down
+    QElapsedTimer since_publish_;  // GUI thread
+    bool publish_due_ = false;     // GUI thread: a publish waits for the interval to pass
 
     std::vector<std::uint32_t> served_;  // server thread: the frame the viewers see
 
+    // What changed since the server last took it, per band of rows: the box of the changes in
+    // each band (empty: last < first). Small changes far apart stay small.
+    static constexpr int kBandRows = 16;
+    struct Columns {
+        int first = 1 << 30;
+        int last = -1;
+        int top = 1 << 30;
+        int bottom = -1;
+    };
+
     std::mutex mutex_;                      // guards the two below
     std::vector<std::uint32_t> published_;  // the surface as last handed over
-    Rect changed_{};                        // what changed since the server last took it
+    std::vector<Columns> changed_;
 };
 
 }  // namespace orvane::ui
