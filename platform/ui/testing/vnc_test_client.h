@@ -55,7 +55,9 @@ public:
         client_->appData.enableJPEG = FALSE;  // lossless, so frames compare pixel for pixel
         rfbClientSetClientData(client_, tag(), this);
         client_->GetPassword = [](rfbClient* c) -> char* {
-            return ::strdup(self(c).password_.c_str());
+            // The library gives up on an empty password without freeing it.
+            const std::string& password = self(c).password_;
+            return password.empty() ? nullptr : ::strdup(password.c_str());
         };
         client_->GotFrameBufferUpdate = [](rfbClient* c, int x, int y, int w, int h) {
             VncTestClient& me = self(c);
@@ -72,6 +74,7 @@ public:
             }
             me.changed_.notify_all();
         };
+        std::free(client_->serverHost);  // the library's own empty default
         client_->serverHost = ::strdup(host.c_str());
         client_->serverPort = port;
         if (!rfbInitClient(client_, nullptr, nullptr)) {
