@@ -56,8 +56,8 @@ public:
         rfbClientSetClientData(client_, tag(), this);
         client_->GetPassword = [](rfbClient* c) -> char* {
             // The library gives up on an empty password without freeing it.
-            const std::string& password = self(c).password_;
-            return password.empty() ? nullptr : ::strdup(password.c_str());
+            const std::string& wanted = self(c).password_;
+            return wanted.empty() ? nullptr : ::strdup(wanted.c_str());
         };
         client_->GotFrameBufferUpdate = [](rfbClient* c, int x, int y, int w, int h) {
             VncTestClient& me = self(c);
