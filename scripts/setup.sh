@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev python3-intelhex
-          qt6-base-dev libsqlite3-dev fonts-dejavu-core fonts-dejavu-extra)
+          qt6-base-dev libsqlite3-dev fonts-dejavu-core fonts-dejavu-extra libvncserver-dev
+          dpkg-dev file systemd)  # the last three build and check the panel's .deb
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the debug build, the same suite under
-# AddressSanitizer + UndefinedBehaviorSanitizer, and the link tests under ThreadSanitizer.
+# AddressSanitizer + UndefinedBehaviorSanitizer, the link tests under ThreadSanitizer, and the
+# panel's .deb installed into a clean root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,3 +19,6 @@ for preset in debug asan tsan; do
     fi
     ctest --preset "$preset" -j "$jobs"
 done
+
+echo "== package"
+scripts/package_test.sh

@@ -13,6 +13,8 @@
 #include "dryer/app/options.h"
 #include "dryer/app/simulator_process.h"
 #include "dryer/app/single_instance.h"
+#include "dryer/shell/settings.h"
+#include "platform/ui/remote_view.h"
 #include "resources/catalogue.h"
 
 namespace {
@@ -83,6 +85,9 @@ int main(int argc, char** argv) {
     FirstPaint first_paint(since_start);
     if (std::getenv("ORVANE_REPORT_STARTUP")) dryer.root().installEventFilter(&first_paint);
     dryer.root().show_on_panel(options.fullscreen);
+    // Off unless the settings switch it on.
+    const auto remote_view = ui::RemoteView::from_settings(
+        dryer.root(), dryer.registry(), std::string(kSettingsKey) + "\\RemoteView", "OrvaneDryer");
     instance.listen([&dryer] {
         dryer.root().raise();
         dryer.root().activateWindow();

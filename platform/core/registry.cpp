@@ -175,26 +175,33 @@ bool replace_file(const fs::path& file, const std::string& content) {
 
 Registry::Registry(fs::path settings_file) : settings_file_(std::move(settings_file)) {}
 
-std::optional<std::uint8_t> Registry::load(std::string_view key,
-                                           std::string_view value_name) const {
+std::optional<std::string> Registry::load_text(std::string_view key,
+                                               std::string_view value_name) const {
     try {
         std::vector<Line> lines;
         if (read_lines(settings_file_, lines) != ReadResult::kRead) return std::nullopt;
         bool in_key = false;
-        for (const Line& line : lines) {
+        for (Line& line : lines) {
             if (line.kind == Line::Kind::kSection) {
                 in_key = equal_ignoring_case(line.name, key);
             } else if (in_key && line.kind == Line::Kind::kValue &&
                        equal_ignoring_case(line.name, value_name)) {
-                const auto bytes = parse_binary(line.data);
-                if (!bytes || bytes->size() != 1) return std::nullopt;
-                return bytes->front();
+                return std::move(line.data);
             }
         }
         return std::nullopt;
     } catch (...) {
         return std::nullopt;
     }
+}
+
+std::optional<std::uint8_t> Registry::load(std::string_view key,
+                                           std::string_view value_name) const {
+    const auto text = load_text(key, value_name);
+    if (!text) return std::nullopt;
+    const auto bytes = parse_binary(*text);
+    if (!bytes || bytes->size() != 1) return std::nullopt;
+    return bytes->front();
 }
 
 bool Registry::store(std::string_view key, std::string_view value_name, std::uint8_t value) {

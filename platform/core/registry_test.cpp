@@ -96,6 +96,25 @@ TEST_F(RegistryTest, KeysAndNamesIgnoreCase) {
     EXPECT_EQ(lines_of(read_text(file_)).size(), 2u) << read_text(file_);
 }
 
+TEST_F(RegistryTest, TextValuesLoadAsWrittenByHand) {
+    write_text(file_,
+               "[Software\\Tarsk\\OrvaneDryer]\n"
+               "ADDRESS=127.0.0.1\n"
+               "[Software\\Tarsk\\OrvaneDryer\\RemoteView]\n"
+               "; a comment = not a value\n"
+               "  Password =  two words=and more \r\n"
+               "EMPTY=\n"
+               "ENABLED=hex:01\n");
+    const std::string view = "Software\\Tarsk\\OrvaneDryer\\RemoteView";
+    EXPECT_EQ(registry_.load_text(view, "PASSWORD"), "two words=and more");
+    EXPECT_EQ(registry_.load_text(view, "EMPTY"), "");
+    EXPECT_EQ(registry_.load_text(view, "ENABLED"), "hex:01");
+    EXPECT_EQ(registry_.load(view, "ENABLED"), 1);
+    EXPECT_FALSE(registry_.load_text(view, "ADDRESS").has_value());  // another key's value
+    EXPECT_FALSE(registry_.load_text(view, "; a comment").has_value());
+    EXPECT_EQ(registry_.load_text(kKey, "ADDRESS"), "127.0.0.1");
+}
+
 TEST_F(RegistryTest, OnlyExactlyOneByteLoads) {
     write_text(file_,
                "[Software\\Tarsk\\OrvaneDryer]\n"

@@ -1,6 +1,10 @@
 #include "platform/ui/screen_window.h"
 
+#include <QEvent>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPalette>
+#include <QScreen>
 #include <QPixmap>
 
 #include "platform/ui/qt_canvas.h"
@@ -14,17 +18,50 @@ RootSurface::RootSurface() : QWidget(nullptr, Qt::FramelessWindowHint) {
     setFont(panel_font({.height = 12, .weight = 400}));
 }
 
+RootSurface::~RootSurface() = default;
+
 void RootSurface::show_on_panel(bool fullscreen) {
-    if (fullscreen) {
-        move(0, 0);
-        showFullScreen();
-    } else {
+    if (!fullscreen) {
         show();
+        return;
     }
+    setCursor(Qt::BlankCursor);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect display = screen ? screen->geometry() : QRect(0, 0, kWidth, kHeight);
+    if (display.width() <= kWidth && display.height() <= kHeight) {
+        move(display.topLeft());
+        showFullScreen();
+        return;
+    }
+    // The screens are laid out for 640 x 480; on a larger display the surface keeps its size
+    // in the middle, over a black window that takes no touches and never comes to the front.
+    backdrop_ = std::make_unique<QWidget>(
+        nullptr, Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                     Qt::WindowTransparentForInput | Qt::WindowStaysOnBottomHint);
+    backdrop_->setObjectName(QStringLiteral("backdrop"));
+    QPalette black = backdrop_->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    backdrop_->setPalette(black);
+    backdrop_->setAutoFillBackground(true);
+    backdrop_->setCursor(Qt::BlankCursor);
+    backdrop_->setGeometry(display);
+    backdrop_->show();
+    move(display.left() + (display.width() - kWidth) / 2,
+         display.top() + (display.height() - kHeight) / 2);
+    show();
+    raise();
+    activateWindow();
 }
 
 bool RootSurface::save_screenshot(const std::string& png_file) {
     return grab().save(QString::fromStdString(png_file), "PNG");
+}
+
+bool RootSurface::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // An update request is when the pending paints of the whole surface are done and shown.
+    if (event->type() == QEvent::UpdateRequest && on_repainted) on_repainted();
+    return handled;
 }
 
 void RootSurface::paintEvent(QPaintEvent*) {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,15 +19,23 @@ public:
     static constexpr int kHeight = 480;
 
     RootSurface();
-    // Full screen at 0,0 on a panel, else a fixed 640 x 480 window.
+    ~RootSurface() override;
+    // Full screen on a panel, else a fixed 640 x 480 window. A larger display shows the
+    // surface at its own size in the middle, black all round; a touch panel shows no pointer.
     void show_on_panel(bool fullscreen);
     bool save_screenshot(const std::string& png_file);
 
     // A control placed directly on the surface (outside any window) was clicked: its id.
     std::function<void(int id)> on_command;
+    // The window system has just taken a repaint of the surface (the remote view's feed).
+    std::function<void()> on_repainted;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::unique_ptr<QWidget> backdrop_;  // fills a display larger than the surface
 };
 
 struct WindowSpec {
