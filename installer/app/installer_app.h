@@ -63,6 +63,7 @@ public:
     ui::CommandBar& command_bar() { return *command_bar_; }
     const DriveSearch& drive_search() const { return drive_search_; }
     bool ended() const { return ended_; }
+    bool copying() const { return copy_thread_.busy(); }  // a copy job is running
 
     void command(int id);
 

@@ -97,7 +97,8 @@ void expect_texts_fit(QWidget* box, const std::string& what) {
     }
 }
 
-// A flash drive whose DI.HEX is slow: its copy finishes only once a stop was asked for.
+// A flash drive whose DI.HEX is slow: its copy goes on once a stop was asked for, or once the
+// test lets it, and then completes.
 class SlowFile : public FileCopier {
 public:
     CopyOutcome copy(const fs::path& from, const fs::path& to,
@@ -105,13 +106,14 @@ public:
         if (from.filename() == "DI.HEX") {
             reached = true;
             const auto until = std::chrono::steady_clock::now() + 60s;
-            while (!stop.stop_requested() && std::chrono::steady_clock::now() < until)
+            while (!stop.stop_requested() && !released && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(2ms);
             return FileCopier::copy(from, to, NeverStop());
         }
         return FileCopier::copy(from, to, stop);
     }
     mutable std::atomic<bool> reached{false};
+    std::atomic<bool> released{false};
 };
 
 class InstallerAppTest : public ::testing::Test {
@@ -374,7 +376,7 @@ TEST_F(InstallerAppTest, ExitToWindowsAsksAndOnYesOpensTheDiskWithTheShell) {
 TEST_F(InstallerAppTest, CancelDuringACopyStopsItAndRemovesTheFolder) {
     drive_program("CAN_DRYER_P007");
     write(disk() / "nk.bin", "old kernel image");
-    const SlowFile slow;
+    SlowFile slow;
     copier = &slow;
     make_app();
     UiScript s;
@@ -401,8 +403,11 @@ TEST_F(InstallerAppTest, CancelDuringACopyStopsItAndRemovesTheFolder) {
     ASSERT_TRUE(s.run()) << s.waiting_for();
 
     EXPECT_FALSE(fs::exists(disk() / "CAN_DRYER_P007"));
-    // Whatever was still queued for the closed dialog, and whatever the job might still do.
-    QTest::qWait(300);
+    // The slow read ends now in any case; a job that ran on would copy the rest.
+    slow.released = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app->copying(); }, 60000));
+    QTest::qWait(50);  // lines still queued for the closed dialog are dropped
+    EXPECT_EQ(top_dialog(), 0);
     EXPECT_FALSE(fs::exists(disk() / "CAN_DRYER_P007"));
     EXPECT_FALSE(fs::exists(disk() / "BootLoader.exe"));
     EXPECT_EQ(read(disk() / "nk.bin"), "old kernel image");

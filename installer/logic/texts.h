@@ -42,7 +42,6 @@ std::string not_copied_line(std::string_view what, std::string_view why);
 std::string incomplete_line(int failures);
 inline constexpr std::string_view kCopyAgain =
     "       Check the flash drive and the free space, then copy again.  PRESS OK.";
-inline constexpr std::string_view kStopped = "       Copy stopped.";
 
 // Old program clean-up.
 inline constexpr std::string_view kTooManyCaption = " TOO MANY OLD DRYER PROGRAM FILES!";
