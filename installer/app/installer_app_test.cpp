@@ -416,6 +416,38 @@ TEST_F(InstallerAppTest, CancelDuringACopyStopsItAndRemovesTheFolder) {
     EXPECT_FALSE(quit);
 }
 
+TEST_F(InstallerAppTest, AFileThatCannotBeCopiedIsShownAndTheCopyIsNotCalledComplete) {
+    drive_program("CAN_DRYER_P008");
+    fs::create_directories(disk() / "nk.bin" / "in the way");  // a folder where the kernel goes
+    make_app();
+    UiScript s;
+    s.then("the main window", [&] { return app->root().isVisible(); },
+           [&] { click(cmd::get_program); });
+    s.then("the one program", [&] { return box_says(" COPY PROGRAM FILE FROM USB FLASH DRIVE?"); },
+           [&] { answer(ui::QtPrompter::kYesId); });
+    s.then("the copy ended", [&] {
+        ui::Dialog* d = ui::Dialog::top();
+        return d && d->resource() == dlg::copy && ui::find_control(d->client(), ctl::copy_ok)->isEnabled();
+    }, [&] {
+        const auto lines = top_lines(ctl::copy_list);
+        const auto nk = std::find(lines.begin(), lines.end(), "Installing \\Hard Disk\\nk.bin");
+        ASSERT_NE(nk, lines.end());
+        ASSERT_NE(nk + 1, lines.end());
+        EXPECT_EQ((nk + 1)->rfind("   NOT COPIED: CAN_DRYER_P008\\SystemFiles\\nk.bin (", 0), 0u) << *(nk + 1);
+        EXPECT_EQ(std::find(lines.begin(), lines.end(),
+                            "       Dryer program transfer is complete.  PRESS OK."),
+                  lines.end());
+        EXPECT_NE(std::find(lines.begin(), lines.end(),
+                            "       Dryer program transfer is NOT complete: 1 not copied."),
+                  lines.end());
+        shot("installer_copy_failed.png");
+        press(ctl::copy_ok);
+    });
+    s.then("closed", [] { return top_dialog() == 0; }, [] {});
+    ASSERT_TRUE(s.run()) << s.waiting_for();
+    EXPECT_TRUE(fs::is_directory(disk() / "nk.bin" / "in the way"));
+}
+
 TEST_F(InstallerAppTest, WithoutADriveItSearchesAndFindsOnePluggedIn) {
     make_app();
     UiScript s;

@@ -100,6 +100,11 @@ private:
         std::vector<std::string> names;
         std::error_code ec;
         if (!dir && exists_on_drive(from_folder)) fail(shown_name(from_folder), kLinkOutside);
+        // The program folder itself was chosen from the drive a moment ago: without it nothing
+        // would be copied, and that must not end as a complete transfer.
+        std::error_code dir_ec;
+        if (from_folder == "\\Hard Disk2\\" + s_ && dir && !fs::is_directory(*dir, dir_ec))
+            fail(s_, "not on the flash drive");
         if (dir) {
             for (fs::directory_iterator it(*dir, ec); !ec && it != fs::directory_iterator();
                  it.increment(ec)) {

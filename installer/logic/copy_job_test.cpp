@@ -171,7 +171,7 @@ TEST_F(CopyJobTest, AFileThatCannotBeCopiedIsReportedAndTheTransferIsNotCalledCo
                         "       Dryer program transfer is complete.  PRESS OK."),
               lines.end());
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[lines.size() - 3], "       Dryer program transfer is NOT complete: 2 files were not copied.");
+    EXPECT_EQ(lines[lines.size() - 3], "       Dryer program transfer is NOT complete: 2 not copied.");
     EXPECT_EQ(lines.back(), "NOTE:  Remove USB flash drive!");
     EXPECT_EQ(out.finished_calls(), std::vector<bool>{false}) << "OK is enabled all the same";
     ASSERT_EQ(out.reports().size(), 2u);
@@ -216,6 +216,18 @@ TEST_F(CopyJobTest, AProgramFolderThatIsALinkOutTheDriveCopiesNothing) {
     EXPECT_FALSE(fs::exists(disk_root / "CAN_DRYER_P007" / "DI.HEX"));
     ASSERT_FALSE(out.reports().empty());
     EXPECT_EQ(out.reports()[0], "cannot copy CAN_DRYER_P007: a link that points outside its drive");
+}
+
+TEST_F(CopyJobTest, AProgramFolderGoneFromTheDriveIsNotACompleteTransfer) {
+    fs::create_directories(usb_root);
+    run("CAN_DRYER_P005", copier);
+    const auto lines = out.lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "   NOT COPIED: CAN_DRYER_P005 (not on the flash drive)");
+    EXPECT_EQ(out.finished_calls(), std::vector<bool>{false});
+    EXPECT_EQ(std::find(lines.begin(), lines.end(),
+                        "       Dryer program transfer is complete.  PRESS OK."),
+              lines.end());
 }
 
 TEST_F(CopyJobTest, AStopEndsTheJobBeforeItCopiesAnythingMore) {

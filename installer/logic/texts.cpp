@@ -29,7 +29,7 @@ std::string not_copied_line(std::string_view what, std::string_view why) {
 
 std::string incomplete_line(int failures) {
     return "       Dryer program transfer is NOT complete: " + std::to_string(failures) +
-           (failures == 1 ? " file was" : " files were") + " not copied.";
+           " not copied.";
 }
 
 std::string low_memory(std::uint64_t free_kb) {
