@@ -57,6 +57,33 @@ std::vector<std::string> list_program_folders(const Disk& disk) {
     return names;
 }
 
+std::vector<std::string> program_folders_among(const std::vector<std::string>& entries,
+                                               std::size_t max) {
+    std::vector<std::string> names;
+    for (const std::string& name : entries) {
+        if (names.size() >= max) break;
+        if (is_program_folder_name(name)) names.push_back(name);
+    }
+    return names;
+}
+
+std::vector<std::string> list_program_folders_as_listed(const Disk& disk, std::string_view volume,
+                                                        std::size_t max) {
+    std::vector<std::string> entries;
+    const auto root = disk.map(volume);
+    if (!root) return entries;
+    std::error_code ec;
+    for (fs::directory_iterator it(*root, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        entries.push_back(it->path().filename().string());
+    }
+    return program_folders_among(entries, max);
+}
+
+std::string most_recent_program(const std::vector<std::string>& listed) {
+    return listed.empty() ? std::string() : listed.back();
+}
+
 ProgramFiles list_program_files(const Disk& disk, std::string_view folder) {
     ProgramFiles result;
     if (!Disk::is_safe_name(folder)) return result;

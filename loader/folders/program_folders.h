@@ -46,6 +46,18 @@ FileText read_firmware_file(const Disk& disk, std::string_view folder, std::stri
 // Copies "\Hard Disk\<folder>\<name>" to "\Hard Disk\<name>", replacing it; false on failure.
 bool copy_to_disk(const Disk& disk, std::string_view folder, std::string_view name);
 
+// The program folders directly in a volume's root ("\Hard Disk" or "\Hard Disk2") in the order
+// its file system lists them, at most `max`: where that order means something (the flash
+// drive's, the order programs were put on it), the list keeps it. Unsafe names are left out.
+std::vector<std::string> list_program_folders_as_listed(const Disk& disk, std::string_view volume,
+                                                        std::size_t max);
+// The program folder names among directory entries given in listing order, in that order, at
+// most `max`.
+std::vector<std::string> program_folders_among(const std::vector<std::string>& entries,
+                                               std::size_t max);
+// The most recent program of a listing: the last one listed; empty for none.
+std::string most_recent_program(const std::vector<std::string>& listed);
+
 // The device path of a file in a program folder.
 std::string program_path(std::string_view folder, std::string_view name);
 

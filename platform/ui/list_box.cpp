@@ -1,8 +1,14 @@
 #include "platform/ui/list_box.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QFontMetrics>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/qt_canvas.h"
@@ -17,6 +23,37 @@ QListWidget* list_of(const QWidget* container, int id) {
 QString qstring(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
+
+// Rows as wide as the list, as high as their wrapped text. The style draws a wrapped line
+// breaking at a word when it can and inside one when it must, but sizes rows by words only;
+// the height here follows the drawing.
+class WrappingDelegate : public QStyledItemDelegate {
+public:
+    explicit WrappingDelegate(QListWidget* list) : QStyledItemDelegate(list), list_(list) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QSize one_line = QStyledItemDelegate::sizeHint(opt, index);
+        const int width = list_->viewport()->width();
+        const int margin = list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1;
+        QTextOption wrapping;
+        wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QTextLayout layout(opt.text, opt.font);
+        layout.setTextOption(wrapping);
+        layout.beginLayout();
+        qreal height = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width - 2 * margin);
+            height += line.height();
+        }
+        layout.endLayout();
+        const int extra = one_line.height() - QFontMetrics(opt.font).height();
+        return {width, std::max(one_line.height(), static_cast<int>(std::ceil(height)) + extra)};
+    }
+
+private:
+    QListWidget* list_;
+};
 
 }  // namespace
 
@@ -68,6 +105,19 @@ bool set_list_font(const QWidget* container, int id, Font font) {
     QListWidget* l = list_of(container, id);
     if (l == nullptr) return false;
     l->setFont(panel_font(font));
+    return true;
+}
+
+bool set_list_wrap(const QWidget* container, int id, bool wrap) {
+    QListWidget* l = list_of(container, id);
+    if (l == nullptr) return false;
+    l->setWordWrap(wrap);
+    l->setUniformItemSizes(false);
+    if (wrap && dynamic_cast<WrappingDelegate*>(l->itemDelegate()) == nullptr)
+        l->setItemDelegate(new WrappingDelegate(l));
+    l->setResizeMode(QListView::Adjust);
+    l->setTextElideMode(Qt::ElideNone);
+    l->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     return true;
 }
 

@@ -21,6 +21,10 @@ int list_selected(const QWidget* container, int id);  // -1 when none
 std::vector<std::string> list_lines(const QWidget* container, int id);
 // The font of the list's lines, in the panel's typeface.
 bool set_list_font(const QWidget* container, int id, Font font);
+// Lines too long for the list's width wrap onto further rows, breaking inside a word when
+// they must, instead of running out of sight: for lines naming things from outside, which
+// can be of any length.
+bool set_list_wrap(const QWidget* container, int id, bool wrap);
 // The widest line of the list fits its visible width without scrolling sideways.
 bool list_lines_fit(const QWidget* container, int id);
 

@@ -138,6 +138,37 @@ TEST(QtPrompterTest, ShowsCaptionAndTextAndIsAskedFromAPostedCall) {
     EXPECT_EQ(color_at(shot, 5, 5), colors::black) << "the surface around it is unchanged";
 }
 
+TEST(QtPrompterTest, LinesIndentedWithRunsOfTabsAreShownWhole) {
+    RootSurface root;
+    root.show_on_panel(false);
+    QtPrompter prompter(root);
+    const std::string text =
+        "Exit to windows? (Dryer Program will not Start.)\n \t\t\t\t\t\t\t\t\t\t  To start "
+        "dryer later, either: \n\t\t\t\t\t\t\t\t\t\t      1. Cycle power, or,\n "
+        "\t\t\t\t\t\t\t\t\t\t\t  2. Use Dryer Icon on desktop.";
+    std::string shown_text;
+    int need = 0;
+    QRect label_rect;
+    QRect box_rect;
+    soon([&] {
+        QWidget* box = prompter.box();
+        ASSERT_NE(box, nullptr);
+        shown_text = control_text(box, QtPrompter::kTextId);
+        QWidget* label = find_control(box, QtPrompter::kTextId);
+        ASSERT_NE(label, nullptr);
+        need = label->heightForWidth(label->width());
+        label_rect = label->geometry();
+        box_rect = box->geometry();
+        click_control(box, QtPrompter::kNoId);
+    });
+    prompter.ask(text, " EXITING TO WINDOWS", Buttons::yes_no, Icon::exclamation);
+    EXPECT_EQ(shown_text, text) << "the text itself is kept";
+    EXPECT_LE(need, label_rect.height()) << "no line is cut off";
+    // Four lines with small indents: a run of ten tabs does not push words across the box.
+    EXPECT_LT(label_rect.height(), 6 * 16);
+    EXPECT_TRUE(QRect(0, 0, 640, 480).contains(box_rect));
+}
+
 TEST(QtPrompterTest, WindowTimersRunAndTouchesBeneathAreBlockedWhileItAsks) {
     RootSurface root;
     std::vector<int> commands;

@@ -6,7 +6,10 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextLayout>
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <optional>
 
 #include "platform/ui/controls.h"
@@ -104,6 +107,69 @@ private:
     Icon icon_;
 };
 
+// Message texts may lay their lines out with runs of tabs. Tabs stop every few pixels here, so
+// a run indents a line a little instead of throwing its words across the box; the text is
+// measured and drawn by the same layout.
+class TabbedText : public QLabel {
+public:
+    static constexpr qreal kTabStop = 4;
+
+    explicit TabbedText(QWidget* parent = nullptr) : QLabel(parent) {}
+
+    int heightForWidth(int width) const override {
+        QTextLayout layout;
+        return static_cast<int>(std::ceil(lay_out(layout, width)));
+    }
+    // The width of its longest line when lines may be up to `max` wide.
+    int natural_width(int max) const {
+        QTextLayout layout;
+        lay_out(layout, max);
+        qreal widest = 0;
+        for (int i = 0; i < layout.lineCount(); ++i)
+            widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
+        return static_cast<int>(std::ceil(widest));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QTextLayout layout;
+        const qreal height = lay_out(layout, width());
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        layout.draw(&p, QPointF(0, std::max<qreal>(0, (this->height() - height) / 2)));
+    }
+
+private:
+    qreal lay_out(QTextLayout& layout, int width) const {
+        QString shown = text();
+        shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setTabStopDistance(kTabStop);
+        layout.setText(shown);
+        layout.setFont(font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        qreal y = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout.endLayout();
+        return y;
+    }
+};
+
+QLabel* new_text_label(QWidget* parent, const QString& text) {
+    QLabel* label = text.contains(QLatin1Char('\t')) ? new TabbedText(parent) : new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(panel_font(kTextFont));
+    label->setText(text);
+    return label;
+}
+
 class MessageBox : public QWidget {
 public:
     MessageBox(QWidget* root, const QString& caption, const QString& text,
@@ -114,11 +180,15 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
 
         const QFont text_font = panel_font(kTextFont);
-        const QRect text_need = QFontMetrics(text_font).boundingRect(
-            QRect(0, 0, kMaxTextWidth, 10000), Qt::TextWordWrap, text);
+        const std::unique_ptr<QLabel> probe(new_text_label(nullptr, text));
+        const auto* tabbed = dynamic_cast<const TabbedText*>(probe.get());
         const int text_left = kMargin + (icon == Icon::none ? 0 : kIconSize + kMargin);
-        const int text_width = text_need.width() + 4;
-        const int text_height = std::max(text_need.height(), kIconSize);
+        const int text_width =
+            (tabbed ? tabbed->natural_width(kMaxTextWidth)
+                    : QFontMetrics(text_font)
+                          .boundingRect(QRect(0, 0, kMaxTextWidth, 10000), Qt::TextWordWrap, text)
+                          .width()) +
+            4;
         const int row_width =
             static_cast<int>(buttons.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
         const int caption_width =
@@ -127,6 +197,9 @@ public:
         const int width =
             std::min(max_width, std::max({text_left + text_width + kMargin, row_width + 2 * kMargin,
                                           caption_width, 180}));
+        // The label lays its text out itself, so it says how high it needs to be.
+        const int text_height =
+            std::max(probe->heightForWidth(width - text_left - kMargin), kIconSize);
         const int height = kMargin + text_height + kMargin + kButtonHeight + kMargin;
 
         resize(captioned_outer_size({width, height}));
@@ -137,11 +210,7 @@ public:
             auto* i = new PromptIcon(client, icon);
             i->move(kMargin, kMargin + (text_height - kIconSize) / 2);
         }
-        auto* label = new QLabel(client);
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-        label->setFont(text_font);
-        label->setText(text);
+        QLabel* label = new_text_label(client, text);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label->setGeometry(text_left, kMargin, width - text_left - kMargin, text_height);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
