@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev libsqlite3-dev fonts-dejavu-core fonts-dejavu-extra)
+          qt6-base-dev libsqlite3-dev fonts-dejavu-core fonts-dejavu-extra
+          libmosquitto-dev mosquitto mosquitto-clients openssl)
 
 missing=()
 for p in "${packages[@]}"; do
