@@ -6,7 +6,7 @@
 namespace orvane {
 namespace {
 
-enum class Kind : std::uint8_t { text, number, problem, connectivity, event };
+enum class Kind : std::uint8_t { text, number, warning, problem, connectivity, event };
 enum class Unit : std::uint8_t { none, temperature, percent, rpm, per_hour, total };
 
 // One value as a home automation system shows it.
@@ -43,8 +43,8 @@ constexpr FixedEntity kFixed[] = {
     {"roll_speed",            "Metering roll speed",        "roll_speed",            Kind::number,       Unit::rpm,         nullptr,        "measurement"},
     {"throughput",            "Throughput",                 "throughput",            Kind::number,       Unit::per_hour,    nullptr,        "measurement"},
     {"bushels",               "Grain total",                "bushels",               Kind::number,       Unit::total,       nullptr,        "total_increasing"},
-    {"warning",               "Active warning",             "warning/text",          Kind::text,         Unit::none,        nullptr,        nullptr},
-    {"shutdown",              "Shutdown",                   "warning/code",          Kind::problem,      Unit::none,        "problem",      nullptr},
+    {"warning",               "Active warning",             "warning",               Kind::warning,      Unit::none,        nullptr,        nullptr},
+    {"shutdown",              "Shutdown",                   "warning",               Kind::problem,      Unit::none,        "problem",      nullptr},
     {"link",                  "Dryer link",                 "link",                  Kind::connectivity, Unit::none,        "connectivity", nullptr},
     {"shutdowns",             "Shutdown event",             "shutdown",              Kind::event,        Unit::none,        nullptr,        nullptr},
 };
@@ -202,8 +202,10 @@ void DryerMonitor::update(const DryerReadings& r) {
     value("roll_speed", r.roll_speed);
     value("throughput", r.throughput);
     value("bushels", r.bushels);
-    value("warning/code", r.warning_code);
-    value("warning/text", r.warning_text);
+    // Never empty: an empty retained message would take the topic off the broker, and home
+    // automation systems ignore empty states.
+    value("warning", "{\"code\":" + json_string(r.warning_code) +
+                         ",\"text\":" + json_string(r.warning_text) + "}");
     // Last, so that a subscriber that sees "online" finds the values already there.
     value("link", r.link_online ? kOnline : kOffline);
 }
@@ -244,8 +246,11 @@ void DryerMonitor::publish_discovery(const Layout& layout) {
                 // "DISABLED", as the status column says, is no number: the value is unknown.
                 c += ",\"value_template\":\"{{ value if value | is_number else None }}\"";
                 break;
+            case Kind::warning:
+                c += ",\"value_template\":\"{{ value_json.text if value_json.code else 'none' }}\"";
+                break;
             case Kind::problem:
-                c += ",\"value_template\":\"{{ 'ON' if value else 'OFF' }}\"";
+                c += ",\"value_template\":\"{{ 'ON' if value_json.code else 'OFF' }}\"";
                 break;
             case Kind::connectivity:
                 c += ",\"payload_on\":\"online\",\"payload_off\":\"offline\","

@@ -130,8 +130,7 @@ TEST(DryerMonitor, FirstReadingsBringTheDeviceAndEveryValue) {
                             std::pair{"orvane/north/roll_speed", "12.3"},
                             std::pair{"orvane/north/throughput", "850"},
                             std::pair{"orvane/north/bushels", "1234"},
-                            std::pair{"orvane/north/warning/code", ""},
-                            std::pair{"orvane/north/warning/text", ""},
+                            std::pair{"orvane/north/warning", R"({"code":"","text":""})"},
                             std::pair{"orvane/north/link", "online"}));
     // Discovery first, so that a home automation system subscribes before the values come.
     EXPECT_EQ(sink.calls.front().topic.rfind("homeassistant/", 0), 0u);
@@ -166,8 +165,13 @@ TEST(DryerMonitor, DiscoveryConfigsAsAHomeAutomationSystemReadsThem) {
              R"("value_template":"{{ value if value | is_number else None }}",)" + kDevice + "}"},
         {"homeassistant/binary_sensor/orvane_north/shutdown/config",
          R"({"name":"Shutdown","unique_id":"orvane_north_shutdown",)"
-         R"("state_topic":"orvane/north/warning/code",)" + kAvailable +
-             R"(,"device_class":"problem","value_template":"{{ 'ON' if value else 'OFF' }}",)" +
+         R"("state_topic":"orvane/north/warning",)" + kAvailable +
+             R"(,"device_class":"problem","value_template":"{{ 'ON' if value_json.code else 'OFF' }}",)" +
+             kDevice + "}"},
+        {"homeassistant/sensor/orvane_north/warning/config",
+         R"({"name":"Active warning","unique_id":"orvane_north_warning",)"
+         R"("state_topic":"orvane/north/warning",)" + kAvailable +
+             R"(,"value_template":"{{ value_json.text if value_json.code else 'none' }}",)" +
              kDevice + "}"},
         // The link's own sensor has no availability: it must read "offline" itself.
         {"homeassistant/binary_sensor/orvane_north/link/config",
@@ -197,8 +201,8 @@ TEST(DryerMonitor, OnlyWhatChangedGoesOut) {
     monitor.update(r);
     EXPECT_THAT(sink.values(""),
                 ElementsAre(std::pair{"orvane/north/plenum/2/burner", "BURNER OFF"},
-                            std::pair{"orvane/north/warning/code", "0405"},
-                            std::pair{"orvane/north/warning/text", "0405 - BURNER #3 GRAIN OVERHEAT"}));
+                            std::pair{"orvane/north/warning",
+                                      R"({"code":"0405","text":"0405 - BURNER #3 GRAIN OVERHEAT"})"}));
 
     sink.calls.clear();
     r.link_online = false;
@@ -305,7 +309,7 @@ TEST(DryerMonitor, RemovingTheDeviceLeavesNothingOnTheBroker) {
     for (const char* t : {"homeassistant/sensor/orvane_north/plenum_6_burner/config",
                           "homeassistant/event/orvane_north/shutdowns/config",
                           "orvane/north/link", "orvane/north/plenum/6/temperature",
-                          "orvane/north/warning/code", "orvane/north/bushels"})
+                          "orvane/north/warning", "orvane/north/bushels"})
         EXPECT_TRUE(unique.count(t)) << t;
     EXPECT_THAT(sink.topics(Call::retain), IsEmpty());
 }

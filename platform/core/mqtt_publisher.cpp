@@ -30,6 +30,7 @@ constexpr int kQos = 1;
 constexpr milliseconds kHousekeeping{1000};
 
 struct Value {
+    std::uint64_t order = 0;  // first handed over: values go out in the order they first came
     std::string payload;
     bool dirty = false;
     bool removal = false;  // an empty retained message: the broker forgets the topic
@@ -47,6 +48,7 @@ struct InFlight {
 };
 
 struct Outgoing {
+    std::uint64_t order = 0;
     std::string topic;
     std::string payload;
     bool retain = true;
@@ -101,6 +103,7 @@ struct MqttPublisherShared {
     std::map<std::string, Value, std::less<>> values;
     std::deque<Event> events;
     std::map<int, InFlight> in_flight;
+    std::uint64_t next_order = 0;
     bool finished = false;
 
     std::atomic<bool> stopping{false};
@@ -209,13 +212,15 @@ std::optional<SteadyClock::time_point> send_due(Shared& s, mosquitto* m, bool& f
             }
             value.dirty = false;
             value.last_sent = now;
-            out.push_back({topic, value.payload, true});
+            out.push_back({value.order, topic, value.payload, true});
         }
+        std::sort(out.begin(), out.end(),
+                  [](const Outgoing& a, const Outgoing& b) { return a.order < b.order; });
         events.assign(std::make_move_iterator(s.events.begin()),
                       std::make_move_iterator(s.events.end()));
         s.events.clear();
     }
-    for (Event& e : events) out.push_back({std::move(e.topic), std::move(e.payload), false});
+    for (Event& e : events) out.push_back({0, std::move(e.topic), std::move(e.payload), false});
 
     for (std::size_t i = 0; i < out.size(); ++i) {
         const Outgoing& o = out[i];
@@ -267,6 +272,16 @@ void goodbye(Shared& s, mosquitto* m) {
         if (p.fd < 0 || ::poll(&p, 1, 50) < 0) break;
         if (mosquitto_loop_write(m, 1) != MOSQ_ERR_SUCCESS) break;
     }
+}
+
+// The value of a topic, made on first use; the caller holds the lock.
+Value& entry(Shared& s, std::string_view topic) {
+    auto it = s.values.find(topic);
+    if (it == s.values.end()) {
+        it = s.values.emplace(std::string(topic), Value{}).first;
+        it->second.order = s.next_order++;
+    }
+    return it->second;
 }
 
 void run(Shared& s) {
@@ -369,9 +384,7 @@ MqttPublisher::~MqttPublisher() { stop(); }
 void MqttPublisher::retain(std::string_view topic, std::string_view payload) {
     {
         std::lock_guard lock(shared_->mutex);
-        auto it = shared_->values.find(topic);
-        if (it == shared_->values.end()) it = shared_->values.emplace(std::string(topic), Value{}).first;
-        Value& v = it->second;
+        Value& v = entry(*shared_, topic);
         // Unchanged: already on its way or sent.
         if (!v.removal && v.payload == payload && (v.dirty || v.last_sent != SteadyClock::time_point{}))
             return;
@@ -385,9 +398,7 @@ void MqttPublisher::retain(std::string_view topic, std::string_view payload) {
 void MqttPublisher::remove(std::string_view topic) {
     {
         std::lock_guard lock(shared_->mutex);
-        auto it = shared_->values.find(topic);
-        if (it == shared_->values.end()) it = shared_->values.emplace(std::string(topic), Value{}).first;
-        Value& v = it->second;
+        Value& v = entry(*shared_, topic);
         if (v.removal) return;
         v.payload.clear();
         v.removal = true;

@@ -16,6 +16,7 @@ class MessageSink {
 public:
     virtual ~MessageSink() = default;
     // A value the broker keeps for late subscribers (retained); only the newest per topic counts.
+    // An empty payload takes the topic off the broker, as remove() does.
     virtual void retain(std::string_view topic, std::string_view payload) = 0;
     // Takes a retained value off the broker.
     virtual void remove(std::string_view topic) = 0;

@@ -135,8 +135,8 @@ TEST_F(MqttPublisherTest, ValuesStayOnTheBrokerAndEventsDoNot) {
 TEST_F(MqttPublisherTest, OnlyTheNewestValueWaitsWhileTheBrokerIsAway) {
     test::TcpRelay relay(broker.port());
     auto p = publisher(to_port(relay.port()));
-    p->retain("t/link", "online");
     p->retain("t/temperature", "180");
+    p->retain("t/link", "online");
     ASSERT_TRUE(p->flush(kLong)) << reports.all();
     ASSERT_TRUE(live->wait_for("t/temperature", "180"));
 
@@ -160,6 +160,11 @@ TEST_F(MqttPublisherTest, OnlyTheNewestValueWaitsWhileTheBrokerIsAway) {
     for (const Received& r : live->on("t/shutdown")) events.push_back(r.payload);
     EXPECT_EQ(events, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(p->connections(), 2u);
+    // Republished in the order they first came, the link state after the value it vouches for.
+    std::vector<std::string> order;
+    for (const Received& r : live->messages())
+        if (r.topic != "t/shutdown") order.push_back(r.topic);
+    EXPECT_EQ(order, (std::vector<std::string>{"t/temperature", "t/link"}));
 }
 
 TEST_F(MqttPublisherTest, AfterABrokerRestartEveryValueIsThereAgain) {

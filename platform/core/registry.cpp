@@ -197,6 +197,26 @@ std::optional<std::uint8_t> Registry::load(std::string_view key,
     }
 }
 
+std::optional<std::string> Registry::load_text(std::string_view key,
+                                               std::string_view value_name) const {
+    try {
+        std::vector<Line> lines;
+        if (read_lines(settings_file_, lines) != ReadResult::kRead) return std::nullopt;
+        bool in_key = false;
+        for (const Line& line : lines) {
+            if (line.kind == Line::Kind::kSection) {
+                in_key = equal_ignoring_case(line.name, key);
+            } else if (in_key && line.kind == Line::Kind::kValue &&
+                       equal_ignoring_case(line.name, value_name)) {
+                return line.data;
+            }
+        }
+        return std::nullopt;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 bool Registry::store(std::string_view key, std::string_view value_name, std::uint8_t value) {
     try {
         if (!writable_name(key, "]") || !writable_name(value_name, "=")) return false;

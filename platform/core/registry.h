@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace orvane {
@@ -17,6 +18,10 @@ public:
 
     // nullopt when the file, the key or the value is missing, or the value is not one byte.
     std::optional<std::uint8_t> load(std::string_view key, std::string_view value_name) const;
+
+    // A value kept as plain text (NAME=text), for settings written by hand; nullopt when the
+    // file, the key or the value is missing.
+    std::optional<std::string> load_text(std::string_view key, std::string_view value_name) const;
 
     // Creates the file, its folder and the key as needed; keeps every other line. False when the
     // file could not be read or written, or the names cannot be written in the file's layout.

@@ -108,6 +108,13 @@ public:
                         bound);
     }
 
+    // Publishes through its own connection. Sent after the subscription was granted, a message
+    // arrives behind every retained message the broker had for it: a marker.
+    bool publish(const std::string& topic, const std::string& payload) {
+        return mosquitto_publish(m_, nullptr, topic.c_str(), static_cast<int>(payload.size()),
+                                 payload.data(), 1, false) == MOSQ_ERR_SUCCESS;
+    }
+
     // The newest payload on a topic, if any arrived.
     std::optional<std::string> latest(const std::string& topic) const {
         std::lock_guard lock(mutex_);
