@@ -14,12 +14,18 @@ namespace {
 
 unsigned plenum_count(PlenumArrangement a) {
     switch (a) {
-        case PlenumArrangement::one: return 1;
-        case PlenumArrangement::two: return 2;
-        case PlenumArrangement::three: return 3;
-        case PlenumArrangement::four: return 4;
-        case PlenumArrangement::six: return 6;
-        case PlenumArrangement::none: break;
+        case PlenumArrangement::one:
+            return 1;
+        case PlenumArrangement::two:
+            return 2;
+        case PlenumArrangement::three:
+            return 3;
+        case PlenumArrangement::four:
+            return 4;
+        case PlenumArrangement::six:
+            return 6;
+        case PlenumArrangement::none:
+            break;
     }
     return 0;
 }
@@ -73,8 +79,8 @@ DryerReadings read_dryer(const DryerModel& m, const LinkState& link) {
     }
 
     const std::uint8_t source = s.get(frame::grain_temp_source.offset);
-    r.grain_temperature = shown(s.s16le(frame::grain_temperature.at(
-        frame::grain_temperature_index(source <= 1 ? source : 2u))));
+    r.grain_temperature = shown(s.s16le(
+        frame::grain_temperature.at(frame::grain_temperature_index(source <= 1 ? source : 2u))));
     r.moisture_in = tenths(s.u16be(frame::moisture_in.offset));
     r.moisture_out = tenths(s.u16be(frame::moisture_out.offset));
     // Whole degrees from tenths, then converted, as the temperature cell shows them.

@@ -3,13 +3,12 @@
 // the link's packets.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
@@ -143,9 +142,15 @@ class Display {
 public:
     Display(const fs::path& home, const std::string& port, std::vector<std::string> extra)
         : stderr_file_(home / "stderr.txt") {
-        std::vector<std::string> args{"-c", "exec \"$0\" \"$@\" 2>\"$STDERR_FILE\"", ORVANE_DRYER_PATH,
-                                      "--port", port, "--disk-root", (home / "disk").string(),
-                                      "--settings", (home / "settings.ini").string()};
+        std::vector<std::string> args{"-c",
+                                      "exec \"$0\" \"$@\" 2>\"$STDERR_FILE\"",
+                                      ORVANE_DRYER_PATH,
+                                      "--port",
+                                      port,
+                                      "--disk-root",
+                                      (home / "disk").string(),
+                                      "--settings",
+                                      (home / "settings.ini").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         ::setenv("STDERR_FILE", stderr_file_.c_str(), 1);
         process_ = std::make_unique<test::ChildProcess>("/bin/sh", args);
@@ -208,7 +213,8 @@ TEST_F(MqttDisplayTest, TheDryerShowsUpFollowsTheBoardAndReportsAShutdownOnce) {
 
     // A shutdown: one event with the history's record, and the active warning.
     board.command("warn 4 5");
-    const auto event = sub.wait_for([](const Received& r) { return r.topic == kBase + "/shutdown"; });
+    const auto event =
+        sub.wait_for([](const Received& r) { return r.topic == kBase + "/shutdown"; });
     ASSERT_TRUE(event) << display->err();
     EXPECT_FALSE(event->retained);
     const std::regex shape(
@@ -297,7 +303,8 @@ TEST_F(MqttDisplayTest, ABrokerThatHangsOrRestartsChangesNothingOnTheLink) {
     const auto a = board.arrivals();
     std::chrono::milliseconds longest{0};
     for (std::size_t i = 1; i < a.size(); ++i)
-        longest = std::max(longest, std::chrono::duration_cast<std::chrono::milliseconds>(a[i] - a[i - 1]));
+        longest = std::max(longest,
+                           std::chrono::duration_cast<std::chrono::milliseconds>(a[i] - a[i - 1]));
     std::printf("link: %zu packets, %zu while the broker hung, longest gap %lld ms\n", a.size(),
                 during, static_cast<long long>(longest.count()));
 }

@@ -31,8 +31,7 @@ std::string host_name() {
     return name;
 }
 
-MqttSetupResult mqtt_setup(const AppOptions& o, const Registry& settings,
-                           std::string_view host) {
+MqttSetupResult mqtt_setup(const AppOptions& o, const Registry& settings, std::string_view host) {
     const auto setting = [&](std::string_view key) {
         return settings.load_text(kMqttSection, key).value_or("");
     };
@@ -63,7 +62,8 @@ MqttSetupResult mqtt_setup(const AppOptions& o, const Registry& settings,
         if (!in) return fail("cannot read the MQTT password file " + password_file);
         std::getline(in, c.password);
         if (!c.password.empty() && c.password.back() == '\r') c.password.pop_back();
-        if (c.password.empty()) return fail("the MQTT password file " + password_file + " is empty");
+        if (c.password.empty())
+            return fail("the MQTT password file " + password_file + " is empty");
         if (c.user.empty())
             return fail("a password needs a user name in the broker address: mqtt://USER@host");
     }
@@ -88,8 +88,9 @@ int remove_mqtt_device(const AppOptions& options) {
     MqttSetupResult r = mqtt_setup(options, settings, host_name());
     if (!r.setup) {
         std::fprintf(stderr, "OrvaneDryer: %s\n",
-                     r.error.empty() ? "--mqtt-remove needs --mqtt URL or a URL in the settings file"
-                                     : r.error.c_str());
+                     r.error.empty()
+                         ? "--mqtt-remove needs --mqtt URL or a URL in the settings file"
+                         : r.error.c_str());
         return 2;
     }
     MqttConnection c = r.setup->connection;

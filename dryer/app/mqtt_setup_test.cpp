@@ -26,9 +26,10 @@ protected:
         return p.options.value_or(AppOptions{});
     }
     void settings(const std::string& mqtt_lines) {
-        std::ofstream(settings_file) << "[Software\\Tarsk\\OrvaneDryer]\nGRAPH_HORIZONTAL_SCALE=hex:01\n"
-                                     << "[MQTT]\n"
-                                     << mqtt_lines;
+        std::ofstream(settings_file)
+            << "[Software\\Tarsk\\OrvaneDryer]\nGRAPH_HORIZONTAL_SCALE=hex:01\n"
+            << "[MQTT]\n"
+            << mqtt_lines;
     }
     std::string file(const std::string& name, const std::string& content) {
         const fs::path p = dir.path() / name;
@@ -111,11 +112,13 @@ TEST_F(MqttSetupTest, MistakesAreOneLineAndNeverShowThePassword) {
         {"URL=mqtt://broker:99999\n", {}, "settings file's MQTT URL"},
         {"URL=mqtt://user:hunter2-secret@broker\n", {}, "password does not go in"},
         {"URL=mqtt://broker\nPASSWORD_FILE=" + pw + "\n", {}, "needs a user name"},
-        {"URL=mqtt://u@broker\nPASSWORD_FILE=" + (dir.path() / "missing").string() + "\n", {},
+        {"URL=mqtt://u@broker\nPASSWORD_FILE=" + (dir.path() / "missing").string() + "\n",
+         {},
          "cannot read the MQTT password file"},
         {"URL=mqtt://u@broker\nPASSWORD_FILE=" + file("empty", "\n") + "\n", {}, "is empty"},
         {"", {"--mqtt", "mqtt://broker", "--mqtt-ca", pw}, "mqtts://"},
-        {"URL=mqtts://broker\nCA_FILE=" + (dir.path() / "nope.crt").string() + "\n", {},
+        {"URL=mqtts://broker\nCA_FILE=" + (dir.path() / "nope.crt").string() + "\n",
+         {},
          "cannot read the MQTT CA file"},
         {"URL=mqtt://broker\nDISCOVERY_PREFIX=ha/#\n", {}, "DISCOVERY_PREFIX"},
     };
@@ -130,17 +133,19 @@ TEST_F(MqttSetupTest, MistakesAreOneLineAndNeverShowThePassword) {
 }
 
 TEST_F(MqttSetupTest, TheCommandLineChecksItsOwnValues) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--mqtt"}, {"--mqtt", "localhost"}, {"--mqtt-ca"},
-          {"--mqtt-password-file"}, {"--mqtt", "mqtt://p:hunter2-secret@broker"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--mqtt"},
+                                                 {"--mqtt", "localhost"},
+                                                 {"--mqtt-ca"},
+                                                 {"--mqtt-password-file"},
+                                                 {"--mqtt", "mqtt://p:hunter2-secret@broker"}}) {
         const ParsedOptions p = parse_options(args, "/d", "/c");
         EXPECT_FALSE(p.options) << args.back();
         EXPECT_EQ(p.error.find("hunter2"), std::string::npos) << p.error;
         EXPECT_NE(p.error.find("--mqtt"), std::string::npos) << p.error;
     }
-    AppOptions o = options({"--mqtt", "mqtt://localhost", "--mqtt-remove", "--mqtt-password-file",
-                            (dir.path() / "missing").string(), "--disk-root",
-                            (dir.path() / "disk").string()});
+    AppOptions o =
+        options({"--mqtt", "mqtt://localhost", "--mqtt-remove", "--mqtt-password-file",
+                 (dir.path() / "missing").string(), "--disk-root", (dir.path() / "disk").string()});
     EXPECT_TRUE(o.mqtt_remove);
     EXPECT_NE(prepare_folders(o).find("cannot read"), std::string::npos);
     o.mqtt_password_file = file("pw", "x\n");
@@ -209,8 +214,8 @@ TEST(MonitorReadings, InSiUnits) {
     EXPECT_EQ(r.grain_temperature, 35);
     EXPECT_EQ(r.grain_temp_in, 15);  // 60.5 F: the tenths go before converting
     EXPECT_EQ(r.grain_temp_out, 36);
-    EXPECT_EQ(r.throughput, "21");   // metric tons per hour
-    EXPECT_EQ(r.bushels, "31");      // metric tons
+    EXPECT_EQ(r.throughput, "21");  // metric tons per hour
+    EXPECT_EQ(r.bushels, "31");     // metric tons
 }
 
 TEST(MonitorReadings, WhatElseTheOperatorSees) {

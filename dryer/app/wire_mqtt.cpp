@@ -30,9 +30,8 @@ void wire_mqtt(DryerApp& app, const AppOptions& options) {
         if (!r.error.empty()) say("mqtt: " + r.error + "; not publishing");
         return;
     }
-    say("mqtt: publishing dryer " + r.setup->monitor.device_id + " to " +
-        r.setup->connection.host + ":" + std::to_string(r.setup->connection.port) + " below " +
-        r.setup->monitor.base);
+    say("mqtt: publishing dryer " + r.setup->monitor.device_id + " to " + r.setup->connection.host +
+        ":" + std::to_string(r.setup->connection.port) + " below " + r.setup->monitor.base);
     auto monitoring = std::make_shared<Monitoring>(*r.setup);
 
     // Values once a second from the GUI thread; the publisher's own thread does the network.

@@ -74,8 +74,13 @@ std::string numbered(const char* pattern, unsigned n) {
 }
 
 Entity entity(const FixedEntity& f, unsigned plenum = 0) {
-    return {numbered(f.object, plenum), numbered(f.name, plenum), numbered(f.suffix, plenum),
-            f.kind, f.unit, f.device_class, f.state_class};
+    return {numbered(f.object, plenum),
+            numbered(f.name, plenum),
+            numbered(f.suffix, plenum),
+            f.kind,
+            f.unit,
+            f.device_class,
+            f.state_class};
 }
 
 std::vector<Entity> plenum_entities(unsigned plenum) {
@@ -86,12 +91,18 @@ std::vector<Entity> plenum_entities(unsigned plenum) {
 
 const char* unit_text(Unit u, bool si) {
     switch (u) {
-        case Unit::temperature: return si ? "\xC2\xB0""C" : "\xC2\xB0""F";
-        case Unit::percent: return "%";
-        case Unit::rpm: return "RPM";
-        case Unit::per_hour: return si ? "t/h" : "bu/h";
-        case Unit::total: return si ? "t" : "bu";
-        case Unit::none: break;
+        case Unit::temperature:
+            return si ? "°C" : "°F";
+        case Unit::percent:
+            return "%";
+        case Unit::rpm:
+            return "RPM";
+        case Unit::per_hour:
+            return si ? "t/h" : "bu/h";
+        case Unit::total:
+            return si ? "t" : "bu";
+        case Unit::none:
+            break;
     }
     return nullptr;
 }
@@ -99,9 +110,12 @@ const char* unit_text(Unit u, bool si) {
 const char* component(Kind k) {
     switch (k) {
         case Kind::problem:
-        case Kind::connectivity: return "binary_sensor";
-        case Kind::event: return "event";
-        default: return "sensor";
+        case Kind::connectivity:
+            return "binary_sensor";
+        case Kind::event:
+            return "event";
+        default:
+            return "sensor";
     }
 }
 
@@ -109,8 +123,8 @@ const char* component(Kind k) {
 std::string discovery_id(std::string_view text) {
     std::string out;
     for (char c : text) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '_' || c == '-';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '_' || c == '-';
         out += ok ? c : '_';
     }
     return out;
@@ -150,7 +164,8 @@ std::string json_string(std::string_view text) {
 }
 
 DryerMonitor::DryerMonitor(MonitorSettings settings, MessageSink& sink)
-    : settings_(std::move(settings)), node_id_("orvane_" + discovery_id(settings_.device_id)),
+    : settings_(std::move(settings)),
+      node_id_("orvane_" + discovery_id(settings_.device_id)),
       sink_(sink) {}
 
 std::string DryerMonitor::topic(std::string_view suffix) const {
@@ -225,10 +240,10 @@ void DryerMonitor::publish_discovery(const Layout& layout) {
     for (unsigned p = 1; p <= layout.plenums; ++p)
         for (Entity& e : plenum_entities(p)) all.push_back(std::move(e));
 
-    const std::string device = "{\"identifiers\":[" + json_string(node_id_) +
-                               "],\"name\":" + json_string("Dryer " + settings_.device_id) +
-                               ",\"model\":\"OrvaneDryer\",\"sw_version\":" +
-                               json_string(settings_.version) + "}";
+    const std::string device =
+        "{\"identifiers\":[" + json_string(node_id_) +
+        "],\"name\":" + json_string("Dryer " + settings_.device_id) +
+        ",\"model\":\"OrvaneDryer\",\"sw_version\":" + json_string(settings_.version) + "}";
     for (const Entity& e : all) {
         std::string c = "{\"name\":" + json_string(e.name) +
                         ",\"unique_id\":" + json_string(node_id_ + "_" + e.object) +

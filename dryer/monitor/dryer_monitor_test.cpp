@@ -27,7 +27,9 @@ public:
     void retain(std::string_view t, std::string_view p) override {
         calls.push_back({Call::retain, std::string(t), std::string(p)});
     }
-    void remove(std::string_view t) override { calls.push_back({Call::remove, std::string(t), {}}); }
+    void remove(std::string_view t) override {
+        calls.push_back({Call::remove, std::string(t), {}});
+    }
     void event(std::string_view t, std::string_view p) override {
         calls.push_back({Call::event, std::string(t), std::string(p)});
     }
@@ -147,41 +149,51 @@ TEST(DryerMonitor, DiscoveryConfigsAsAHomeAutomationSystemReadsThem) {
     } cases[] = {
         {"homeassistant/sensor/orvane_north/plenum_1_temperature/config",
          R"({"name":"Plenum 1 temperature","unique_id":"orvane_north_plenum_1_temperature",)"
-         R"("state_topic":"orvane/north/plenum/1/temperature",)" + kAvailable +
+         R"("state_topic":"orvane/north/plenum/1/temperature",)" +
+             kAvailable +
              R"(,"unit_of_measurement":"°F","device_class":"temperature","state_class":"measurement",)"
-             R"("value_template":"{{ value if value | is_number else None }}",)" + kDevice + "}"},
+             R"("value_template":"{{ value if value | is_number else None }}",)" +
+             kDevice + "}"},
         {"homeassistant/sensor/orvane_north/plenum_2_burner/config",
          R"({"name":"Plenum 2 burner","unique_id":"orvane_north_plenum_2_burner",)"
-         R"("state_topic":"orvane/north/plenum/2/burner",)" + kAvailable + "," + kDevice + "}"},
+         R"("state_topic":"orvane/north/plenum/2/burner",)" +
+             kAvailable + "," + kDevice + "}"},
         {"homeassistant/sensor/orvane_north/moisture_out/config",
          R"({"name":"Outgoing moisture","unique_id":"orvane_north_moisture_out",)"
-         R"("state_topic":"orvane/north/grain/out/moisture",)" + kAvailable +
+         R"("state_topic":"orvane/north/grain/out/moisture",)" +
+             kAvailable +
              R"(,"unit_of_measurement":"%","device_class":"moisture","state_class":"measurement",)"
-             R"("value_template":"{{ value if value | is_number else None }}",)" + kDevice + "}"},
+             R"("value_template":"{{ value if value | is_number else None }}",)" +
+             kDevice + "}"},
         {"homeassistant/sensor/orvane_north/bushels/config",
          R"({"name":"Grain total","unique_id":"orvane_north_bushels",)"
-         R"("state_topic":"orvane/north/bushels",)" + kAvailable +
+         R"("state_topic":"orvane/north/bushels",)" +
+             kAvailable +
              R"(,"unit_of_measurement":"bu","state_class":"total_increasing",)"
-             R"("value_template":"{{ value if value | is_number else None }}",)" + kDevice + "}"},
+             R"("value_template":"{{ value if value | is_number else None }}",)" +
+             kDevice + "}"},
         {"homeassistant/binary_sensor/orvane_north/shutdown/config",
          R"({"name":"Shutdown","unique_id":"orvane_north_shutdown",)"
-         R"("state_topic":"orvane/north/warning",)" + kAvailable +
+         R"("state_topic":"orvane/north/warning",)" +
+             kAvailable +
              R"(,"device_class":"problem","value_template":"{{ 'ON' if value_json.code else 'OFF' }}",)" +
              kDevice + "}"},
         {"homeassistant/sensor/orvane_north/warning/config",
          R"({"name":"Active warning","unique_id":"orvane_north_warning",)"
-         R"("state_topic":"orvane/north/warning",)" + kAvailable +
+         R"("state_topic":"orvane/north/warning",)" +
+             kAvailable +
              R"(,"value_template":"{{ value_json.text if value_json.code else 'none' }}",)" +
              kDevice + "}"},
         // The link's own sensor has no availability: it must read "offline" itself.
         {"homeassistant/binary_sensor/orvane_north/link/config",
          R"({"name":"Dryer link","unique_id":"orvane_north_link","state_topic":"orvane/north/link",)"
          R"("device_class":"connectivity","payload_on":"online","payload_off":"offline",)"
-         R"("entity_category":"diagnostic",)" + kDevice + "}"},
+         R"("entity_category":"diagnostic",)" +
+             kDevice + "}"},
         {"homeassistant/event/orvane_north/shutdowns/config",
          R"({"name":"Shutdown event","unique_id":"orvane_north_shutdowns",)"
-         R"("state_topic":"orvane/north/shutdown",)" + kAvailable +
-             R"(,"event_types":["shutdown"],)" + kDevice + "}"},
+         R"("state_topic":"orvane/north/shutdown",)" +
+             kAvailable + R"(,"event_types":["shutdown"],)" + kDevice + "}"},
     };
     for (const auto& c : cases) EXPECT_EQ(sink.payload(c.topic), c.config) << c.topic;
 }
@@ -199,10 +211,11 @@ TEST(DryerMonitor, OnlyWhatChangedGoesOut) {
     r.warning_code = "0405";
     r.warning_text = "0405 - BURNER #3 GRAIN OVERHEAT";
     monitor.update(r);
-    EXPECT_THAT(sink.values(""),
-                ElementsAre(std::pair{"orvane/north/plenum/2/burner", "BURNER OFF"},
-                            std::pair{"orvane/north/warning",
-                                      R"({"code":"0405","text":"0405 - BURNER #3 GRAIN OVERHEAT"})"}));
+    EXPECT_THAT(
+        sink.values(""),
+        ElementsAre(std::pair{"orvane/north/plenum/2/burner", "BURNER OFF"},
+                    std::pair{"orvane/north/warning",
+                              R"({"code":"0405","text":"0405 - BURNER #3 GRAIN OVERHEAT"})"}));
 
     sink.calls.clear();
     r.link_online = false;
@@ -229,7 +242,8 @@ TEST(DryerMonitor, SiUnitsChangeTheUnitsOfTheConfigs) {
     r.plenums = {{82, 85, "HIGH FIRE"}, {80, 85, "LOW FIRE"}};
     monitor.update(r);
     const auto unit = [&](const std::string& object) {
-        const std::string c = sink.payload("homeassistant/sensor/orvane_north/" + object + "/config");
+        const std::string c =
+            sink.payload("homeassistant/sensor/orvane_north/" + object + "/config");
         const std::size_t at = c.find("\"unit_of_measurement\":\"");
         if (at == std::string::npos) return std::string("<none>");
         const std::size_t from = at + 23;
@@ -274,8 +288,9 @@ TEST(DryerMonitor, FewerPlenumsTakeTheirConfigsAndValuesOffTheBroker) {
     r.plenums.resize(3, PlenumReading{150, 160, "BURNER OFF"});
     monitor.update(r);
     EXPECT_EQ(sink.payload("orvane/north/plenum/3/temperature"), "150");
-    EXPECT_EQ(sink.payload("homeassistant/sensor/orvane_north/plenum_3_burner/config").substr(0, 25),
-              R"({"name":"Plenum 3 burner")");
+    EXPECT_EQ(
+        sink.payload("homeassistant/sensor/orvane_north/plenum_3_burner/config").substr(0, 25),
+        R"({"name":"Plenum 3 burner")");
 }
 
 TEST(DryerMonitor, AShutdownIsOneEventWithTheHistorysRecord) {
@@ -287,9 +302,10 @@ TEST(DryerMonitor, AShutdownIsOneEventWithTheHistorysRecord) {
     ASSERT_EQ(sink.calls.size(), 2u);
     EXPECT_EQ(sink.calls[0].kind, Call::event);
     EXPECT_EQ(sink.calls[0].topic, "orvane/north/shutdown");
-    EXPECT_EQ(sink.calls[0].payload,
-              R"({"event_type":"shutdown","code":"0405","message":"0405 - BURNER #3 GRAIN OVERHEAT",)"
-              R"("node":"FAN/HEATER #3","time":"2009-05-21T14:03:22"})");
+    EXPECT_EQ(
+        sink.calls[0].payload,
+        R"({"event_type":"shutdown","code":"0405","message":"0405 - BURNER #3 GRAIN OVERHEAT",)"
+        R"("node":"FAN/HEATER #3","time":"2009-05-21T14:03:22"})");
     // A pair without catalogue text still says its code.
     EXPECT_EQ(sink.calls[1].payload,
               R"({"event_type":"shutdown","code":"0801","message":"","node":"FAN/HEATER INT #1",)"
@@ -306,10 +322,10 @@ TEST(DryerMonitor, RemovingTheDeviceLeavesNothingOnTheBroker) {
     EXPECT_EQ(std::count_if(unique.begin(), unique.end(),
                             [](const std::string& t) { return t.starts_with("homeassistant/"); }),
               15 + 6 * 3);
-    for (const char* t : {"homeassistant/sensor/orvane_north/plenum_6_burner/config",
-                          "homeassistant/event/orvane_north/shutdowns/config",
-                          "orvane/north/link", "orvane/north/plenum/6/temperature",
-                          "orvane/north/warning", "orvane/north/bushels"})
+    for (const char* t :
+         {"homeassistant/sensor/orvane_north/plenum_6_burner/config",
+          "homeassistant/event/orvane_north/shutdowns/config", "orvane/north/link",
+          "orvane/north/plenum/6/temperature", "orvane/north/warning", "orvane/north/bushels"})
         EXPECT_TRUE(unique.count(t)) << t;
     EXPECT_THAT(sink.topics(Call::retain), IsEmpty());
 }

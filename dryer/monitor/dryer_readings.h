@@ -30,9 +30,9 @@ struct DryerReadings {
     std::string moisture_out;  // "15.2"
     int grain_temp_in = 0;
     int grain_temp_out = 0;
-    std::string roll_speed;  // "12.3" (RPM), or "DISABLED" as the status column says
-    std::string throughput;  // per hour, or "DISABLED"
-    std::string bushels;     // the total counter, or "DISABLED"
+    std::string roll_speed;    // "12.3" (RPM), or "DISABLED" as the status column says
+    std::string throughput;    // per hour, or "DISABLED"
+    std::string bushels;       // the total counter, or "DISABLED"
     std::string warning_code;  // "0405"; empty while no warning is active
     std::string warning_text;  // the catalogue's line
     friend bool operator==(const DryerReadings&, const DryerReadings&) = default;

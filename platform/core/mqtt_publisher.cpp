@@ -130,7 +130,8 @@ void on_connect(mosquitto*, void* obj, int rc) {
     auto& s = *static_cast<Shared*>(obj);
     if (rc != 0) {
         s.refused = rc;
-        problem(s, "mqtt: " + s.where() + " refused the connection: " + mosquitto_connack_string(rc));
+        problem(s,
+                "mqtt: " + s.where() + " refused the connection: " + mosquitto_connack_string(rc));
         return;
     }
     {
@@ -225,8 +226,9 @@ std::optional<SteadyClock::time_point> send_due(Shared& s, mosquitto* m, bool& f
     for (std::size_t i = 0; i < out.size(); ++i) {
         const Outgoing& o = out[i];
         int mid = 0;
-        const int rc = mosquitto_publish(m, &mid, o.topic.c_str(), static_cast<int>(o.payload.size()),
-                                         o.payload.data(), kQos, o.retain);
+        const int rc =
+            mosquitto_publish(m, &mid, o.topic.c_str(), static_cast<int>(o.payload.size()),
+                              o.payload.data(), kQos, o.retain);
         std::lock_guard lock(s.mutex);
         if (rc == MOSQ_ERR_SUCCESS) {
             // Acknowledgements are read later on this thread, never during the call.
@@ -373,20 +375,24 @@ void run(Shared& s) {
 }  // namespace
 
 MqttPublisher::MqttPublisher(MqttConnection connection, Report report, MqttTiming timing)
-    : shared_(std::make_shared<MqttPublisherShared>(std::move(connection), std::move(report), timing)) {
+    : shared_(
+          std::make_shared<MqttPublisherShared>(std::move(connection), std::move(report), timing)) {
     static std::once_flag library;
     std::call_once(library, [] { mosquitto_lib_init(); });
     thread_ = std::thread([shared = shared_] { run(*shared); });
 }
 
-MqttPublisher::~MqttPublisher() { stop(); }
+MqttPublisher::~MqttPublisher() {
+    stop();
+}
 
 void MqttPublisher::retain(std::string_view topic, std::string_view payload) {
     {
         std::lock_guard lock(shared_->mutex);
         Value& v = entry(*shared_, topic);
         // Unchanged: already on its way or sent.
-        if (!v.removal && v.payload == payload && (v.dirty || v.last_sent != SteadyClock::time_point{}))
+        if (!v.removal && v.payload == payload &&
+            (v.dirty || v.last_sent != SteadyClock::time_point{}))
             return;
         v.payload = payload;
         v.removal = false;
@@ -437,13 +443,16 @@ void MqttPublisher::stop() {
 bool MqttPublisher::flush(std::chrono::milliseconds bound) {
     shared_->wake();
     std::unique_lock lock(shared_->mutex);
-    return shared_->changed.wait_for(lock, bound, [this] {
-        return shared_->connected && shared_->settled();
-    });
+    return shared_->changed.wait_for(lock, bound,
+                                     [this] { return shared_->connected && shared_->settled(); });
 }
 
-bool MqttPublisher::connected() const { return shared_->connected; }
+bool MqttPublisher::connected() const {
+    return shared_->connected;
+}
 
-unsigned MqttPublisher::connections() const { return shared_->connections; }
+unsigned MqttPublisher::connections() const {
+    return shared_->connections;
+}
 
 }  // namespace orvane

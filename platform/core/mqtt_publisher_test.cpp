@@ -267,8 +267,8 @@ TEST_F(MqttPublisherTest, TlsWithTheBrokersAuthorityAndNotWithAnother) {
     const test::TestCertificates good = test::make_certificates(dir.path(), "farm");
     const test::TestCertificates other = test::make_certificates(dir.path(), "stranger");
     ASSERT_TRUE(good.ok && other.ok);
-    test::MosquittoBroker tls(dir.path(), test::MosquittoBroker::with_tls(good.ca_file, good.cert_file,
-                                                                      good.key_file));
+    test::MosquittoBroker tls(
+        dir.path(), test::MosquittoBroker::with_tls(good.ca_file, good.cert_file, good.key_file));
     ASSERT_TRUE(tls.start());
     MqttSubscriber watcher{MqttSubscriber::on_port(tls.port(), "", "", good.ca_file)};
     ASSERT_TRUE(watcher.subscribed());

@@ -36,10 +36,10 @@ TEST(MqttUrl, AddressesAnOperatorWrites) {
 
 TEST(MqttUrl, MistakesAreRefusedWithOneLine) {
     const char* refused[] = {
-        "localhost",         "http://localhost",  "mqtt://",           "mqtt://:1883",
-        "mqtt://host:",      "mqtt://host:0",     "mqtt://host:65536", "mqtt://host:18x3",
-        "mqtt://@host",      "mqtt://ho st",      "mqtt://host/a/+/b", "mqtt://host/#",
-        "mqtt://host//base", "mqtt://[::1",       "mqtt://[::1]x",     "mqtt://[zz::1]",
+        "localhost",         "http://localhost", "mqtt://",           "mqtt://:1883",
+        "mqtt://host:",      "mqtt://host:0",    "mqtt://host:65536", "mqtt://host:18x3",
+        "mqtt://@host",      "mqtt://ho st",     "mqtt://host/a/+/b", "mqtt://host/#",
+        "mqtt://host//base", "mqtt://[::1",      "mqtt://[::1]x",     "mqtt://[zz::1]",
         "mqtt://a@b@host",
     };
     for (const char* text : refused) {
@@ -51,8 +51,8 @@ TEST(MqttUrl, MistakesAreRefusedWithOneLine) {
 }
 
 TEST(MqttUrl, APasswordInTheAddressIsRefusedWithoutRepeatingIt) {
-    for (const char* text : {"mqtt://panel:s3cret-pw@broker", "mqtts://panel:s3cret-pw@broker:8883/x",
-                             "mqtt://:s3cret-pw@broker"}) {
+    for (const char* text : {"mqtt://panel:s3cret-pw@broker",
+                             "mqtts://panel:s3cret-pw@broker:8883/x", "mqtt://:s3cret-pw@broker"}) {
         const ParsedMqttUrl p = parse_mqtt_url(text);
         EXPECT_FALSE(p.url) << text;
         EXPECT_NE(p.error.find("password"), std::string::npos) << p.error;
@@ -63,7 +63,8 @@ TEST(MqttUrl, APasswordInTheAddressIsRefusedWithoutRepeatingIt) {
 TEST(MqttUrl, TopicsWithoutWildcardsOrEmptyEnds) {
     EXPECT_TRUE(valid_topic("orvane/dryer-1/state"));
     EXPECT_TRUE(valid_topic("homeassistant"));
-    for (const char* bad : {"", "/a", "a/", "a/+", "#", "a/#/b"}) EXPECT_FALSE(valid_topic(bad)) << bad;
+    for (const char* bad : {"", "/a", "a/", "a/+", "#", "a/#/b"})
+        EXPECT_FALSE(valid_topic(bad)) << bad;
     EXPECT_FALSE(valid_topic(std::string_view("a\0b", 3)));
 }
 

@@ -42,9 +42,9 @@ inline TestCertificates make_certificates(const std::filesystem::path& folder,
     make_request.insert(make_request.end(),
                         {"-keyout", c.key_file, "-out", request, "-subj", "/CN=127.0.0.1"});
     c.ok = run_tool(OPENSSL_PATH, make_ca) && run_tool(OPENSSL_PATH, make_request) &&
-           run_tool(OPENSSL_PATH, {"x509", "-req", "-in", request, "-CA", c.ca_file, "-CAkey",
-                                   ca_key, "-CAcreateserial", "-out", c.cert_file, "-days", "2",
-                                   "-extfile", extensions});
+           run_tool(OPENSSL_PATH,
+                    {"x509", "-req", "-in", request, "-CA", c.ca_file, "-CAkey", ca_key,
+                     "-CAcreateserial", "-out", c.cert_file, "-days", "2", "-extfile", extensions});
     return c;
 }
 

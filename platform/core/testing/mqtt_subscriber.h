@@ -59,16 +59,17 @@ public:
             ++s.subscriptions_;
             s.cv_.notify_all();
         });
-        mosquitto_message_callback_set(m_, [](mosquitto*, void* self, const mosquitto_message* msg) {
-            auto& s = *static_cast<MqttSubscriber*>(self);
-            Received r{msg->topic,
-                       std::string(static_cast<const char*>(msg->payload),
-                                   static_cast<std::size_t>(msg->payloadlen)),
-                       msg->retain, std::chrono::steady_clock::now()};
-            std::lock_guard lock(s.mutex_);
-            s.messages_.push_back(std::move(r));
-            s.cv_.notify_all();
-        });
+        mosquitto_message_callback_set(
+            m_, [](mosquitto*, void* self, const mosquitto_message* msg) {
+                auto& s = *static_cast<MqttSubscriber*>(self);
+                Received r{msg->topic,
+                           std::string(static_cast<const char*>(msg->payload),
+                                       static_cast<std::size_t>(msg->payloadlen)),
+                           msg->retain, std::chrono::steady_clock::now()};
+                std::lock_guard lock(s.mutex_);
+                s.messages_.push_back(std::move(r));
+                s.cv_.notify_all();
+            });
         mosquitto_reconnect_delay_set(m_, 1, 2, false);
         mosquitto_connect_async(m_, "127.0.0.1", settings_.port, 30);
         mosquitto_loop_start(m_);
@@ -103,7 +104,7 @@ public:
         return found;
     }
     std::optional<Received> wait_for(const std::string& topic, const std::string& payload,
-                                      std::chrono::milliseconds bound = std::chrono::seconds(30)) {
+                                     std::chrono::milliseconds bound = std::chrono::seconds(30)) {
         return wait_for([&](const Received& r) { return r.topic == topic && r.payload == payload; },
                         bound);
     }
