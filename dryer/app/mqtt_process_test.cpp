@@ -225,16 +225,21 @@ TEST_F(MqttDisplayTest, TheDryerShowsUpFollowsTheBoardAndReportsAShutdownOnce) {
     const std::string active = R"({"code":"0405","text":"0405 - BURNER #3 GRAIN OVERHEAT"})";
     const std::string clear = R"({"code":"","text":""})";
     EXPECT_TRUE(sub.wait_for(kBase + "/warning", active));
+    EXPECT_EQ(sub.on(kBase + "/shutdown").size(), 1u);
 
     // The same shutdown back within the hold-off is not a new one, for the history nor here.
+    const auto seen = [&](const std::string& payload) {
+        std::size_t n = 0;
+        for (const Received& r : sub.on(kBase + "/warning")) n += r.payload == payload;
+        return n;
+    };
     sub.forget();
     board.command("clear");
-    ASSERT_TRUE(sub.wait_for(kBase + "/warning", clear));
+    ASSERT_TRUE(eventually([&] { return seen(clear) == 1; }));
     board.command("warn 4 5");
-    ASSERT_TRUE(sub.wait_for(kBase + "/warning", active));
-    sub.forget();
+    ASSERT_TRUE(eventually([&] { return seen(active) == 1; }));
     board.command("clear");
-    ASSERT_TRUE(sub.wait_for(kBase + "/warning", clear));
+    ASSERT_TRUE(eventually([&] { return seen(clear) == 2; }));
     EXPECT_EQ(sub.on(kBase + "/shutdown").size(), 0u);
 
     // The history holds that one record, as the event said it.

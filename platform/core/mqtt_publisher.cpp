@@ -261,14 +261,34 @@ void drop_connection(Shared& s, mosquitto*& m) {
     s.changed.notify_all();
 }
 
-// Publishes the will payload and a clean goodbye, within the stop bound.
+// Publishes the will payload and a clean goodbye, within the stop bound. The broker's
+// acknowledgement is read first: closing with it unread would reset the connection instead.
 void goodbye(Shared& s, mosquitto* m) {
     const MqttConnection& c = s.connection;
-    if (!c.will_topic.empty())
-        mosquitto_publish(m, nullptr, c.will_topic.c_str(), static_cast<int>(c.will_payload.size()),
-                          c.will_payload.data(), kQos, true);
-    mosquitto_disconnect(m);
     const auto until = SteadyClock::now() + s.timing.stop_bound / 2;
+    int mid = 0;
+    if (!c.will_topic.empty() &&
+        mosquitto_publish(m, &mid, c.will_topic.c_str(), static_cast<int>(c.will_payload.size()),
+                          c.will_payload.data(), kQos, true) == MOSQ_ERR_SUCCESS) {
+        {
+            std::lock_guard lock(s.mutex);
+            s.in_flight.emplace(mid, InFlight{});
+        }
+        const auto acknowledged = [&] {
+            std::lock_guard lock(s.mutex);
+            return s.in_flight.count(mid) == 0;
+        };
+        while (!acknowledged() && SteadyClock::now() < until) {
+            pollfd p{mosquitto_socket(m), POLLIN, 0};
+            if (mosquitto_want_write(m)) p.events = static_cast<short>(POLLIN | POLLOUT);
+            if (p.fd < 0 || ::poll(&p, 1, 50) < 0) break;
+            int rc = MOSQ_ERR_SUCCESS;
+            if (p.revents & (POLLIN | POLLERR | POLLHUP)) rc = mosquitto_loop_read(m, 1);
+            if (rc == MOSQ_ERR_SUCCESS && mosquitto_want_write(m)) rc = mosquitto_loop_write(m, 1);
+            if (rc != MOSQ_ERR_SUCCESS) return;
+        }
+    }
+    mosquitto_disconnect(m);
     while (mosquitto_want_write(m) && SteadyClock::now() < until) {
         pollfd p{mosquitto_socket(m), POLLOUT, 0};
         if (p.fd < 0 || ::poll(&p, 1, 50) < 0) break;

@@ -194,11 +194,18 @@ TEST_F(MqttPublisherTest, ATopicChangesAtMostOnceASecond) {
     p->retain("t/bushels", "0");
     ASSERT_TRUE(p->flush(kLong)) << reports.all();
     ASSERT_TRUE(live->wait_for("t/bushels", "0"));
-    for (int i = 1; i <= 10; ++i) p->retain("t/bushels", std::to_string(i));
+    // Changes spread out enough for the publisher to see each one by itself.
+    const auto begin = std::chrono::steady_clock::now();
+    for (int i = 1; i <= 10; ++i) {
+        p->retain("t/bushels", std::to_string(i));
+        std::this_thread::sleep_for(50ms);
+    }
+    const auto spent = std::chrono::steady_clock::now() - begin;
     ASSERT_TRUE(live->wait_for("t/bushels", "10"));
-    // The burst took far less than a second: the first change went out, the rest waited and
-    // only the newest followed.
-    EXPECT_LE(live->on("t/bushels").size(), 3u);
+    // One message per started second of the burst, and the newest value last.
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(spent).count();
+    EXPECT_LE(live->on("t/bushels").size(), static_cast<std::size_t>(seconds) + 2);
+    EXPECT_EQ(live->on("t/bushels").back().payload, "10");
 }
 
 TEST_F(MqttPublisherTest, StopSaysOfflineAndGoodbye) {
