@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # CPU share of one core, peak memory and time to the first painted main screen of OrvaneDryer
-# running against the board simulator, offscreen. Usage: bench/run_display.sh [SECONDS]
+# running against the board simulator, offscreen. Usage: bench/run_display.sh [SECONDS [OPTIONS]]
+# (OPTIONS go to OrvaneDryer, e.g. --mqtt URL).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+shift || true
 
 scripts/setup.sh
 if [[ ! -x /usr/bin/time ]]; then
@@ -23,7 +25,7 @@ read -r device <&"${SIM[0]}"
 export QT_QPA_PLATFORM=offscreen ORVANE_REPORT_STARTUP=1
 /usr/bin/time -f "%U %S %e %M" -o "$work/time" \
     build/release/bin/OrvaneDryer --port "$device" --disk-root "$work/disk" \
-    --settings "$work/settings.ini" --exit-after $((seconds * 1000)) 2>"$work/stderr"
+    --settings "$work/settings.ini" --exit-after $((seconds * 1000)) "$@" 2>"$work/stderr"
 
 read -r user sys wall rss_kb <"$work/time"
 first_paint=$(grep -o 'first paint after [0-9.]* ms' "$work/stderr" || echo "first paint: not seen")

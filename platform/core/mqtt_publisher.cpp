@@ -130,8 +130,9 @@ void on_connect(mosquitto*, void* obj, int rc) {
     auto& s = *static_cast<Shared*>(obj);
     if (rc != 0) {
         s.refused = rc;
-        problem(s,
-                "mqtt: " + s.where() + " refused the connection: " + mosquitto_connack_string(rc));
+        std::string why = mosquitto_connack_string(rc);
+        if (!why.empty() && why.back() == '.') why.pop_back();
+        problem(s, "mqtt: " + s.where() + " refused the connection: " + why);
         return;
     }
     {
@@ -159,10 +160,14 @@ void on_log(mosquitto*, void* obj, int level, const char* text) {
     if (level & MOSQ_LOG_ERR) static_cast<Shared*>(obj)->last_library_error = text ? text : "";
 }
 
+// Why a call failed, in words, without a closing full stop.
 std::string reason(Shared& s, int rc) {
-    if (rc == MOSQ_ERR_ERRNO) return std::strerror(errno);
-    if (rc == MOSQ_ERR_TLS && !s.last_library_error.empty()) return s.last_library_error;
-    return mosquitto_strerror(rc);
+    std::string text = rc == MOSQ_ERR_ERRNO ? std::strerror(errno)
+                       : rc == MOSQ_ERR_TLS && !s.last_library_error.empty()
+                           ? s.last_library_error
+                           : mosquitto_strerror(rc);
+    while (!text.empty() && (text.back() == '.' || text.back() == '\n')) text.pop_back();
+    return text;
 }
 
 mosquitto* make_client(Shared& s) {
