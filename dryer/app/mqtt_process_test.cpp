@@ -310,7 +310,7 @@ TEST_F(MqttDisplayTest, WithoutMqttNothingIsPublished) {
     MqttSubscriber sub(broker.port());
     ASSERT_TRUE(sub.subscribed());
     auto display = start({"--exit-after", "3000"});
-    ASSERT_EQ(display->process().wait(), 0);
+    ASSERT_EQ(display->process().wait(), 0) << display->err();
     ASSERT_TRUE(sub.publish("marker", "end"));
     ASSERT_TRUE(sub.wait_for("marker", "end"));
     EXPECT_EQ(sub.messages().size(), 1u);

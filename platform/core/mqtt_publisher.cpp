@@ -312,6 +312,8 @@ Value& entry(Shared& s, std::string_view topic) {
 }
 
 void run(Shared& s) {
+    // Named for top -H and the benchmarks.
+    pthread_setname_np(pthread_self(), "mqtt-publisher");
     // A broker that hangs up mid-write must not end the program.
     sigset_t pipe;
     sigemptyset(&pipe);
