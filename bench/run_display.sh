@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # CPU share of one core, peak memory and time to the first painted main screen of OrvaneDryer
 # running against the board simulator, offscreen. With --viewer the remote view is on and one
-# VNC viewer watches the whole run.
-# Usage: bench/run_display.sh [--viewer] [SECONDS]
+# VNC viewer watches the whole run; OPTIONS go to OrvaneDryer (e.g. --mqtt URL).
+# Usage: bench/run_display.sh [--viewer] [SECONDS [OPTIONS]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 viewer=0
@@ -11,6 +11,7 @@ if [[ ${1:-} == --viewer ]]; then
     shift
 fi
 seconds=${1:-60}
+shift || true
 
 scripts/setup.sh
 if [[ ! -x /usr/bin/time ]]; then
@@ -39,7 +40,7 @@ fi
 export QT_QPA_PLATFORM=offscreen ORVANE_REPORT_STARTUP=1
 /usr/bin/time -f "%U %S %e %M" -o "$work/time" \
     build/release/bin/OrvaneDryer --port "$device" --disk-root "$work/disk" \
-    --settings "$work/settings.ini" --exit-after $((seconds * 1000)) 2>"$work/stderr"
+    --settings "$work/settings.ini" --exit-after $((seconds * 1000)) "$@" 2>"$work/stderr"
 
 read -r user sys wall rss_kb <"$work/time"
 if ((viewer)); then

@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev python3-intelhex
           qt6-base-dev libsqlite3-dev fonts-dejavu-core fonts-dejavu-extra libvncserver-dev
+          libmosquitto-dev mosquitto mosquitto-clients openssl
           dpkg-dev file systemd)  # the last three build and check the panel's .deb
 
 missing=()

@@ -69,6 +69,7 @@ bool DryerApp::start() {
     wire_dryer_picture(*this);
     wire_warnings(*this);
     wire_setup(*this);
+    wire_mqtt(*this, options_);
     shell_.view_arrangement();
 
     link_.open_display_link(options_.port);  // without a port the link shows as lost
@@ -85,8 +86,12 @@ bool DryerApp::start() {
             }
         });
     });
-    timers_.start(kSecondTimer, std::chrono::milliseconds(1000),
-                  [this] { poster_.post([this] { tasks_.one_second(); }); });
+    timers_.start(kSecondTimer, std::chrono::milliseconds(1000), [this] {
+        poster_.post([this] {
+            tasks_.one_second();
+            if (on_second) on_second();
+        });
+    });
     timers_.start(kFastTimer, std::chrono::milliseconds(100),
                   [this] { poster_.post([this] { tasks_.hundred_ms(); }); });
 

@@ -62,6 +62,8 @@ public:
     std::map<Window, std::function<void()>> window_repaints;
     // A new shutdown reported by the board, on the GUI thread.
     std::function<void(std::uint8_t node_id, std::uint8_t warning_id)> on_shutdown;
+    // After the 1 s task, on the GUI thread.
+    std::function<void()> on_second;
     bool timers_running() const;
 
 private:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dryer/app/dryer_app.h"
+#include "dryer/app/mqtt_setup.h"
 #include "dryer/app/options.h"
 #include "dryer/app/simulator_process.h"
 #include "dryer/app/single_instance.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "OrvaneDryer: %s\n", error.c_str());
         return 2;
     }
+    if (options.mqtt_remove) return remove_mqtt_device(options);
 
     QApplication app(argc, argv);
     ui::install_catalogue(resources::dryer_catalogue());

@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
+
+#include "platform/core/mqtt_url.h"
 
 namespace orvane {
 
@@ -11,7 +14,19 @@ const char* usage_text() {
            "                   [--shell CMD] [--fullscreen] [--simulate]\n"
            "                   [--screenshot FILE --exit-after MS]\n"
            "                   [--screenshot DIR --screenshot-every MS]\n"
-           "                   [--simulate -- SIMULATOR OPTIONS (see dryer-sim --help)]\n";
+           "                   [--mqtt URL [--mqtt-ca FILE] [--mqtt-password-file FILE]]\n"
+           "                   [--mqtt-remove]\n"
+           "                   [--simulate -- SIMULATOR OPTIONS (see dryer-sim --help)]\n"
+           "  --mqtt URL        publish the dryer to an MQTT broker (off by default):\n"
+           "                    mqtt://[user@]host[:port][/base] or mqtts://... for TLS;\n"
+           "                    base topic default orvane/<device id>\n"
+           "  --mqtt-ca FILE    the broker's certificate authority for mqtts (default: the\n"
+           "                    system's)\n"
+           "  --mqtt-password-file FILE  the broker password, first line of FILE\n"
+           "  --mqtt-remove     take this dryer's values and discovery configs off the broker,\n"
+           "                    then exit\n"
+           "  The same keys in the settings file: [MQTT] URL, CA_FILE, PASSWORD_FILE,\n"
+           "  DEVICE_ID (default: the host name), DISCOVERY_PREFIX (default: homeassistant).\n";
 }
 
 ParsedOptions parse_options(const std::vector<std::string>& args, const std::string& data_home,
@@ -49,6 +64,17 @@ ParsedOptions parse_options(const std::vector<std::string>& args, const std::str
             o.fullscreen = true;
         } else if (a == "--simulate") {
             o.simulate = true;
+        } else if (a == "--mqtt-remove") {
+            o.mqtt_remove = true;
+        } else if (a == "--mqtt" || a == "--mqtt-ca" || a == "--mqtt-password-file") {
+            if (!value(v)) return fail(a + " needs a value");
+            if (a == "--mqtt") {
+                if (const ParsedMqttUrl url = parse_mqtt_url(v); !url.url)
+                    return fail("--mqtt: " + url.error);
+                o.mqtt_url = v;
+            } else {
+                (a == "--mqtt-ca" ? o.mqtt_ca : o.mqtt_password_file) = v;
+            }
         } else if (a == "--port" || a == "--disk-root" || a == "--usb-root" || a == "--settings" ||
                    a == "--shell" || a == "--screenshot") {
             if (!value(v)) return fail(a + " needs a value");
@@ -89,6 +115,8 @@ std::string prepare_folders(const AppOptions& o) {
     }
     if (fs::exists(o.usb_root, ec) && !fs::is_directory(o.usb_root, ec))
         return "the USB folder " + o.usb_root + " is not a folder";
+    for (const std::string* file : {&o.mqtt_ca, &o.mqtt_password_file})
+        if (!file->empty() && !std::ifstream(*file)) return "cannot read " + *file;
     if (o.screenshot_every_ms) {
         fs::create_directories(o.screenshot, ec);
         if (!fs::is_directory(o.screenshot, ec))

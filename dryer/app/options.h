@@ -18,6 +18,11 @@ struct AppOptions {
     int exit_after_ms = 0;
     int screenshot_every_ms = 0;  // with screenshot as a folder: one PNG every so often
     std::vector<std::string> simulator_args;  // after "--": the simulator's own options
+    // Remote monitoring; each falls back on the settings file's [MQTT] section.
+    std::string mqtt_url;            // mqtt://[user@]host[:port][/base] or mqtts://...
+    std::string mqtt_ca;             // the broker's certificate authority, for mqtts
+    std::string mqtt_password_file;  // the password, never on the command line
+    bool mqtt_remove = false;        // take this dryer off the broker, then exit
 };
 
 struct ParsedOptions {

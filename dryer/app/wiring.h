@@ -3,6 +3,7 @@
 namespace orvane {
 
 class DryerApp;
+struct AppOptions;
 
 // Each family of screens attaches its painters, buttons and dialogs to the running program
 // here, once, during start-up.
@@ -10,5 +11,8 @@ void wire_main_views(DryerApp& app);     // plenum panels, state bar, batch time
 void wire_dryer_picture(DryerApp& app);  // dryer picture and status columns
 void wire_warnings(DryerApp& app);       // warning window, help, shutdown history
 void wire_setup(DryerApp& app);          // timer and temperature pages, editors, setup pages
+// Remote monitoring over MQTT when the options or the settings ask for it; after the warnings,
+// whose shutdown recorder it follows.
+void wire_mqtt(DryerApp& app, const AppOptions& options);
 
 }  // namespace orvane

@@ -229,5 +229,19 @@ TEST_F(RegistryTest, RefusesNamesTheFileCannotHold) {
     EXPECT_FALSE(fs::exists(file_));
 }
 
+TEST_F(RegistryTest, TextValuesWrittenByHandLoadAsTheyStand) {
+    write_text(file_,
+               "[Software\\Tarsk\\OrvaneDryer]\nGRAPH_HORIZONTAL_SCALE=hex:02\n\n"
+               "[MQTT]\n; the broker\nurl = mqtts://panel@broker:8883/farm\r\n"
+               "PASSWORD_FILE=/etc/orvane/mqtt password\nEMPTY=\n");
+    EXPECT_EQ(registry_.load_text("mqtt", "URL"), "mqtts://panel@broker:8883/farm");
+    EXPECT_EQ(registry_.load_text("MQTT", "password_file"), "/etc/orvane/mqtt password");
+    EXPECT_EQ(registry_.load_text("MQTT", "EMPTY"), "");
+    EXPECT_FALSE(registry_.load_text("MQTT", "DEVICE_ID").has_value());
+    EXPECT_FALSE(registry_.load_text("OTHER", "URL").has_value());
+    // The byte values still read as bytes beside them.
+    EXPECT_EQ(registry_.load(kKey, "GRAPH_HORIZONTAL_SCALE"), 2);
+}
+
 }  // namespace
 }  // namespace orvane
