@@ -9,5 +9,6 @@ namespace orvane::resources {
 // The dialog resources, one family per file, each kept beside the others' numbers.
 const std::vector<ui::DialogTemplate>& view_dialogs();     // dialogs of the main screen's views
 const std::vector<ui::DialogTemplate>& warning_dialogs();  // help and shutdown history
+const std::vector<ui::DialogTemplate>& logging_dialogs();  // graph setup, sample time, logger
 
 }  // namespace orvane::resources

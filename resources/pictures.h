@@ -18,5 +18,6 @@ struct PictureEntry {
 // Each family of pictures lives in its own file; the catalogue looks through all of them.
 std::span<const PictureEntry> dryer_pictures();
 std::span<const PictureEntry> warning_pictures();
+std::span<const PictureEntry> graph_pictures();  // the graph's trace toggles
 
 }  // namespace orvane::resources
