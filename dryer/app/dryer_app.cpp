@@ -68,6 +68,7 @@ bool DryerApp::start() {
     wire_main_views(*this);
     wire_dryer_picture(*this);
     wire_warnings(*this);
+    wire_logging(*this);
     shell_.view_arrangement();
 
     link_.open_display_link(options_.port);  // without a port the link shows as lost

@@ -9,5 +9,6 @@ class DryerApp;
 void wire_main_views(DryerApp& app);     // plenum panels, state bar, batch timers, meter roll
 void wire_dryer_picture(DryerApp& app);  // dryer picture and status columns
 void wire_warnings(DryerApp& app);       // warning window, help, shutdown history
+void wire_logging(DryerApp& app);        // data logs, graph view, status chart, logger setup
 
 }  // namespace orvane
