@@ -1,6 +1,7 @@
 #include "dryer/logging/day_logger_setup.h"
 
 #include <QProgressBar>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
@@ -29,8 +30,10 @@ ui::DialogHandler DayLoggerSetup::handler() {
     h.init = [this](ui::Dialog& d) { init(d); };
     h.command = [this](ui::Dialog& d, int id) { command(d, id); };
     // The one-second task repaints the dialog after each long-term step: it follows the file
-    // and the board's echo.
-    h.paint = [this](ui::Dialog& d, ui::Canvas&) { show_state(d); };
+    // and the board's echo. Its controls are set right after the paint, not inside it.
+    h.paint = [this](ui::Dialog& d, ui::Canvas&) {
+        QTimer::singleShot(0, d.client(), [this, &d] { show_state(d); });
+    };
     return h;
 }
 

@@ -1,10 +1,12 @@
 #include "dryer/logging/graph_window.h"
 
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <cstdio>
 #include <string>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/qt_canvas.h"
 
 namespace orvane::logging {
 namespace {
@@ -64,6 +66,18 @@ std::string tick_text(Trace t, unsigned v) {
     return buf;
 }
 
+// The label font, a pixel smaller at a time while a wide tick ("100%" in the metering roll's
+// narrow column) would run out of its column.
+ui::Font label_font(const std::string& text, int width) {
+    ui::Font f = kLabelFont;
+    const QString q = QString::fromStdString(text);
+    for (; f.height > 9; --f.height) {
+        const QFontMetrics m(ui::panel_font(f));
+        if (std::max(m.boundingRect(q).width(), m.horizontalAdvance(q)) <= width) break;
+    }
+    return f;
+}
+
 QScrollBar* scroll_bar_of(const ui::ScreenWindow* graph) {
     return graph ? ui::find_control_as<QScrollBar>(graph->client(), gc::scroll_bar) : nullptr;
 }
@@ -85,8 +99,8 @@ void paint_graph(ui::Canvas& c, const GraphView& view, const std::array<bool, 6>
         for (unsigned i = 0; i < 5; ++i) {
             const Rect r = Rect::from_corners(look.label_left, kLabelRows[i].first, look.label_right,
                                               kLabelRows[i].second);
-            c.text(tick_text(static_cast<Trace>(t), view.axes[t].tick(i)), r, kLabelFont,
-                   look.label, align);
+            const std::string label = tick_text(static_cast<Trace>(t), view.axes[t].tick(i));
+            c.text(label, r, label_font(label, r.width), look.label, align);
         }
     }
     std::array<Point, kGraphPoints> points;
@@ -211,7 +225,7 @@ void GraphWindow::update_scroll_bar() {
     if (bar == nullptr) return;
     const int hours = static_cast<int>(stored_hours_);
     bar->setRange(0, hours);
-    bar->setSliderPosition(hours - static_cast<int>(scroll_offset_));
+    bar->setValue(hours - static_cast<int>(scroll_offset_));
 }
 
 void GraphWindow::repaint_both() {

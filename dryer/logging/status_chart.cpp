@@ -146,7 +146,7 @@ void StatusChart::update_scroll_bar(unsigned count) {
     QScrollBar* bar = bar_of(window_);
     if (bar == nullptr) return;
     bar->setRange(0, static_cast<int>(last));
-    bar->setSliderPosition(static_cast<int>(position_));
+    bar->setValue(static_cast<int>(position_));
     bar->setVisible(count >= 9);
 }
 
