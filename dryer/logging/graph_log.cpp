@@ -183,7 +183,7 @@ bool GraphViewLoader::read_span(const fs::path& folder, const LogFileList& list,
     view_.max_scroll =
         hours > scale_hours(scale) ? static_cast<unsigned>(hours - scale_hours(scale)) : 0;
 
-    std::fill(buffer_.begin(), buffer_.end(), std::uint8_t{0});
+    buffer_.assign(kSpanMax, 0);
     if (list.count == 0 || list.count == 3) return true;
 
     const std::uint64_t d = total < span ? total : span;

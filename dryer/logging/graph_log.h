@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dryer/logging/log_files.h"
 #include "dryer/logging/records.h"
@@ -102,7 +103,7 @@ private:
     void compute(unsigned scale);
 
     static constexpr std::size_t kSpanMax = 8 * kHourBytes;
-    std::array<std::uint8_t, kSpanMax> buffer_{};
+    std::vector<std::uint8_t> buffer_;  // made at the first load: most runs never show the graph
     GraphView view_;
     struct Key {
         LogFileList list;
