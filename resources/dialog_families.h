@@ -10,5 +10,6 @@ namespace orvane::resources {
 const std::vector<ui::DialogTemplate>& view_dialogs();     // dialogs of the main screen's views
 const std::vector<ui::DialogTemplate>& warning_dialogs();  // help and shutdown history
 const std::vector<ui::DialogTemplate>& setup_dialogs();    // keypad editors, hardware setup
+const std::vector<ui::DialogTemplate>& logging_dialogs();  // graph setup, sample time, logger
 
 }  // namespace orvane::resources

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 scripts/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target OrvaneDryer dryer-sim
+cmake --build --preset release -j "$(nproc)" --target OrvaneDryer dryer-sim dryer-logs
 
 demo=build/demo
 mkdir -p "$demo/HardDisk"

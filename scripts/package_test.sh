@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 # The programs the package must hold. Every one listed must be built and packaged: a missing
 # one fails. A program with a service of its own must bring its unit.
-programs=(OrvaneDryer BootLoader CopyOrvaneFiles dryer-sim)
+programs=(OrvaneDryer BootLoader CopyOrvaneFiles dryer-sim dryer-logs)
 declare -A unit_of=([OrvaneDryer]=orvane-dryer.service [BootLoader]=orvane-bootloader.service
                     [CopyOrvaneFiles]=orvane-copyfiles.service)
 

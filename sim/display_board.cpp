@@ -115,6 +115,10 @@ CommandResult DisplayBoard::command(std::string_view line) {
         dryer_.turn_metering_knob();
     } else if (name == "quit") {
         return CommandResult{CommandResult::Status::quit, {}};
+    } else if (name == "datalog") {
+        const auto on = args == 1 ? on_off(w[1]) : std::nullopt;
+        if (!on) return usage("datalog on|off");
+        dryer_.set_data_log(*on);
     } else if (name == "badcrc" || name == "short") {
         const auto on = args == 1 ? on_off(w[1]) : std::nullopt;
         if (!on) return usage(std::string(name) + " on|off");

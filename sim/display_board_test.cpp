@@ -287,8 +287,18 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"  mode   continuous \r", fr::drying_mode.offset, 0xFF, 0},
                       CommandCase{"fans 6", fr::fan_heater_count_code.offset, 0xFF, 4},
                       CommandCase{"fans 1", fr::fan_heater_count_code.offset, 0xFF, 0},
-                      CommandCase{"knob", fr::meter_roll_control.offset, 0x80, 0x80}),
+                      CommandCase{"knob", fr::meter_roll_control.offset, 0x80, 0x80},
+                      CommandCase{"datalog off", fr::data_log_settings.offset, 0x01, 0x00}),
     [](const auto& p) { return "line_" + std::to_string(p.index); });
+
+TEST(Command, DataLoggingSwitchesOnAndOff) {
+    BoardOptions options;
+    options.dryer.data_log = false;
+    Board b(options);
+    EXPECT_EQ(b.send(test::kIdle, 1ms)[fr::data_log_settings.offset], 0x00);
+    ASSERT_EQ(b.run("datalog on").status, Status::ok);
+    EXPECT_EQ(b.send(test::kIdle, 2ms)[fr::data_log_settings.offset], 0x01);
+}
 
 TEST(Command, QuitAndEmptyLines) {
     Board b;
@@ -299,7 +309,8 @@ TEST(Command, QuitAndEmptyLines) {
 
 TEST(Command, MistakesAreReportedAndChangeNothing) {
     for (const char* line : {"bogus", "warn 4", "warn 300 1", "warn a b", "badcrc maybe", "short",
-                             "fans 5", "fans", "mode fast", "silence now", "quit now"}) {
+                             "fans 5", "fans", "mode fast", "silence now", "quit now",
+                             "datalog", "datalog maybe"}) {
         SCOPED_TRACE(line);
         Board b;
         const CommandResult result = b.run(line);

@@ -22,6 +22,7 @@ Dryer:
   --family length|tower  models named by length, or tower dryer (default length)
   --mode continuous|batch  drying mode (default continuous)
   --celsius              the display shows degrees Celsius
+  --data-log on|off      long-term data logging on the board (default on)
   --speed X              simulated seconds per real second (default 1)
 Faults:
   --silence-after S      stop answering S seconds after start (until `resume`)
@@ -39,6 +40,7 @@ Commands on standard input, one per line:
   mode batch|continuous  change the drying mode
   fans N                 change the number of fan/heaters
   knob                   turn the metering knob (toggles bit 7 of byte 159)
+  datalog on|off         switch long-term data logging (bit 0 of byte 289)
   quit                   exit
 The end of standard input ends the commands, not the simulator.
 SIGTERM and SIGINT end the simulator with exit status 0.
@@ -140,6 +142,11 @@ ParsedOptions parse_options(std::span<const std::string_view> args) {
             dryer.batch = *v == "batch";
         } else if (arg == "--celsius") {
             dryer.celsius = true;
+        } else if (arg == "--data-log") {
+            const auto v = value();
+            if (!v) return missing();
+            if (*v != "on" && *v != "off") return bad(*v, "on or off");
+            dryer.data_log = *v == "on";
         } else if (arg == "--speed") {
             const auto v = value();
             if (!v) return missing();

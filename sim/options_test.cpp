@@ -46,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    EXPECT_FALSE(o.board.silence_after.has_value());
                                    EXPECT_FALSE(o.board.bad_crc || o.board.short_frames);
                                    EXPECT_TRUE(o.board.warnings.empty());
+                                   EXPECT_TRUE(o.board.dryer.data_log);
                                }},
                       GoodCase{"port",
                                {"display", "--port", "/dev/ttyUSB0"},
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                                }},
                       GoodCase{"dryer",
                                {"display", "--pty", "--fans", "6", "--modules", "3", "--family",
-                                "tower", "--mode", "batch", "--celsius", "--speed", "2.5"},
+                                "tower", "--mode", "batch", "--celsius", "--speed", "2.5",
+                                "--data-log", "off"},
                                [](const SimOptions& o) {
                                    const DryerConfig& d = o.board.dryer;
                                    EXPECT_EQ(d.fan_heaters, 6u);
@@ -64,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    EXPECT_TRUE(d.batch);
                                    EXPECT_TRUE(d.celsius);
                                    EXPECT_EQ(o.board.speed, 2.5);
+                                   EXPECT_FALSE(d.data_log);
                                }},
                       GoodCase{"faults",
                                {"display", "--silence-after", "1.5", "--bad-crc", "--short-frames",
@@ -104,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Args{"display", "--warn-at", "30:300:1"},
                       Args{"display", "--warn-at", "x:1:1"},
                       Args{"display", "--pty", "--port", "/dev/ttyS0"}, Args{"display", "--port"},
-                      Args{"display", "--bogus"}, Args{"display", "extra"}));
+                      Args{"display", "--bogus"}, Args{"display", "extra"},
+                      Args{"display", "--data-log"}, Args{"display", "--data-log", "yes"}));
 
 TEST(Usage, NamesEveryOptionAndCommand) {
     const std::string text(usage());
@@ -115,7 +119,7 @@ TEST(Usage, NamesEveryOptionAndCommand) {
                              "silence",   "resume",         "badcrc",
                              "short",     "warn",           "clear",
                              "mode",      "fans",           "knob",
-                             "quit"}) {
+                             "quit",      "--data-log",     "datalog"}) {
         EXPECT_NE(text.find(word), std::string::npos) << word;
     }
 }

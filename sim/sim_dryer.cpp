@@ -202,7 +202,7 @@ SimDryer::SimDryer(const DryerConfig& config) {
     put_u16be(im, fr::unload_rate_min.offset, 100);
     im[fr::dryer_family.offset] = config.family == Family::tower ? kFamilyTower : kFamilyLength;
     im[fr::display_settings.offset] = config.celsius ? kShowCelsius : 0;
-    im[fr::data_log_settings.offset] = 0x01;
+    im[fr::data_log_settings.offset] = config.data_log ? 0x01 : 0x00;
 
     plenum_temp_.fill(kAmbientF);
     configure_plenums();
@@ -319,6 +319,10 @@ void SimDryer::set_warning(std::uint8_t node, std::uint8_t warning) {
 
 void SimDryer::turn_metering_knob() {
     image_[fr::meter_roll_control.offset] ^= kKnobToggle;
+}
+
+void SimDryer::set_data_log(bool on) {
+    put_bit(image_, fr::data_log_settings.offset, 0x01, on);
 }
 
 void SimDryer::set_drying_mode(std::uint8_t mode) {

@@ -22,6 +22,7 @@ struct DryerConfig {
     Family family = Family::length;
     bool batch = false;
     bool celsius = false;
+    bool data_log = true;  // long-term logging on (bit 0 of byte 289)
 };
 
 // The fan_heater_count_code of a number of fan/heaters; empty for a number no dryer has.
@@ -52,6 +53,7 @@ public:
     void turn_metering_knob();
     void set_drying_mode(std::uint8_t mode);
     bool set_fan_heaters(unsigned count);
+    void set_data_log(bool on);
 
     enum class Stage : std::uint8_t { fill, hi_heat, lo_heat, cool, unload, cleanout };
     enum class Load : std::uint8_t { idle, calling, loading };

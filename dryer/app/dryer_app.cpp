@@ -70,6 +70,7 @@ bool DryerApp::start() {
     wire_warnings(*this);
     wire_setup(*this);
     wire_mqtt(*this, options_);
+    wire_logging(*this);
     shell_.view_arrangement();
 
     link_.open_display_link(options_.port);  // without a port the link shows as lost

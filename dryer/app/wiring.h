@@ -14,5 +14,6 @@ void wire_setup(DryerApp& app);          // timer and temperature pages, editors
 // Remote monitoring over MQTT when the options or the settings ask for it; after the warnings,
 // whose shutdown recorder it follows.
 void wire_mqtt(DryerApp& app, const AppOptions& options);
+void wire_logging(DryerApp& app);        // data logs, graph view, status chart, logger setup
 
 }  // namespace orvane

@@ -694,7 +694,7 @@ TEST_F(SetupApp, SetupsStillToComeSayWhyNot) {
         {first, kPlenumManager},  {first, kBurnerMode},      {first, kCalibration},
         {first, kWatchdog},       {first, kAutoStart},       {ext, kDiagnostics},
         {ext, kBurnerDifferential}, {ext, kPrinter},         {ext, kUnloadBushels},
-        {ext, kClock},            {ext, kDayLogger},         {ext, kUserSettings},
+        {ext, kClock},            {ext, kUserSettings},
     };
     for (const auto& [page, id] : later) {
         prompter.asked.clear();
@@ -702,6 +702,20 @@ TEST_F(SetupApp, SetupsStillToComeSayWhyNot) {
         ASSERT_EQ(prompter.asked.size(), 1u) << id;
         EXPECT_EQ(prompter.asked[0].text, "This setup is not available yet.") << id;
         EXPECT_FALSE(prompter.asked[0].caption.empty()) << id;
+    }
+    // Those that exist open their dialogs.
+    struct Opens {
+        ScreenId page;
+        int id;
+        int dialog;
+    };
+    for (const Opens& o : {Opens{ext, kDayLogger, 258}}) {
+        prompter.asked.clear();
+        EXPECT_EQ(with_dialog([&] { app->screens().screen_command(o.page, o.id); },
+                              [](ui::Dialog&) {}),
+                  o.dialog)
+            << o.id;
+        EXPECT_TRUE(prompter.asked.empty()) << o.id;
     }
     // A model-family dryer's burner mode does nothing at all.
     prompter.asked.clear();

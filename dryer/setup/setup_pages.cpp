@@ -53,7 +53,7 @@ constexpr SetupPages::Button kButtons[] = {
     {kExtended, kClock, "SET TIME / DATE", {222, 90}, 629, 630, &B::not_yet, 199, "Set Time / Date"},
     {kExtended, kUnits, "UNITS OF MEASURE", {222, 160}, 631, 632, &B::units_of_measure, 0, ""},
     {kExtended, kHardwareSetup, "DRYER HARDWARE SETUP", {222, 230}, 633, 634, &B::open_dialog, hardware::kDialog, "DRYER HARDWARE SETUP - 05"},
-    {kExtended, kDayLogger, "DAY DATA LOGGER", {440, 20}, 635, 636, &B::not_yet, 258, "Day Data Logger Setup"},
+    {kExtended, kDayLogger, "DAY DATA LOGGER", {440, 20}, 635, 636, &B::open_dialog, 258, "Day Data Logger Setup"},
     {kExtended, kUserSettings, "USER SETTINGS", {440, 90}, 637, 638, &B::not_yet, 479, "USER SETTINGS - 20"},
     {kExtended, kClearBatchCounter, "CLEAR BATCH COUNTER", {440, 160}, 639, 640, &B::clear_batch_counter, 0, ""},
 };

@@ -65,8 +65,20 @@ DryerScreens::DryerScreens(ui::RootSurface& root, const DryerModel& model)
         };
         w->set_shown(s.shown_at_start);
     }
+    create_draw_graph();
     create_main_buttons();
     create_screen_buttons();
+}
+
+void DryerScreens::create_draw_graph() {
+    const ScreenSpec& s = kDrawGraph;
+    auto* w = new ui::ScreenWindow(
+        root_, ui::WindowSpec{s.class_name, s.title, s.caption, s.rect, s.background, s.topmost});
+    // It lives inside the graph window, so it shows and hides with it as well as by itself.
+    w->setParent(window(ScreenId::graph)->client());
+    w->setGeometry(s.rect.left, s.rect.top, s.rect.width, s.rect.height);
+    w->set_shown(false);
+    windows_[index(s.id)] = w;
 }
 
 void DryerScreens::create_main_buttons() {

@@ -49,6 +49,7 @@ public:
     void screen_command(ScreenId id, int control) override;
 
 private:
+    void create_draw_graph();
     void create_main_buttons();
     void create_screen_buttons();
 

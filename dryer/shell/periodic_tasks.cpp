@@ -108,6 +108,7 @@ void PeriodicTasks::one_second() {
     state_.unloading = s.bit(frame::dryer_state_b.offset, 0) || s.bit(frame::dryer_state_a.offset, 6);
     host_.repaint(ScreenId::average_values);
     if (state_.unloading) {
+        if (sample_record_step) sample_record_step();
         if (state_.day_logger_countdown > 0) {
             --state_.day_logger_countdown;
         } else {

@@ -55,6 +55,7 @@ public:
 
     // Log steps that later parts of the program attach; each is skipped while empty.
     std::function<void()> long_term_step;
+    std::function<void()> sample_record_step;  // builds the sample of this unloading second
     std::function<void()> day_logger_record;
     std::function<void()> graph_append;
     // The help dialog was opened from the shutdown history: it stays when the warning clears.

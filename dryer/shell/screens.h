@@ -61,6 +61,10 @@ inline constexpr std::array<ScreenSpec, 15> kScreens{{
 }};
 // clang-format on
 
+// The graph's drawing area, a child of the graph window at (5, 5) in its client area.
+inline constexpr ScreenSpec kDrawGraph{ScreenId::draw_graph, "DRAW_GRAPH_WINDOW", "", false,
+                                       {5, 5, 380, 220}, ui::colors::black, false, false};
+
 // Ids of the main window's commands and of the buttons the shell handles itself.
 namespace cmd {
 inline constexpr int timers = 34817;
