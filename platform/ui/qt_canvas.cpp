@@ -1,9 +1,11 @@
 #include "platform/ui/qt_canvas.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPolygon>
 #include <QString>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "platform/ui/resource_catalogue.h"
@@ -53,6 +55,34 @@ int qt_text_flags(unsigned align) {
     flags |= (align & align_vcenter) ? Qt::AlignVCenter : Qt::AlignTop;
     flags |= (align & align_single_line) ? Qt::TextSingleLine : Qt::TextWordWrap;
     return flags;
+}
+
+Rect text_ink(std::string_view utf8, Rect r, Font f, unsigned align) {
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QFontMetricsF fm(panel_font(f));
+    const int flags = qt_text_flags(align);
+    // The same layout drawText makes: lines placed by the alignment inside the rectangle.
+    if (text.isEmpty()) return {r.left, r.top, 0, 0};
+    const QRectF layout = fm.boundingRect(QRectF(r.left, r.top, r.width, r.height), flags, text);
+    QRectF ink = layout;
+    if ((flags & Qt::TextSingleLine) || layout.height() <= fm.height() + 0.5) {
+        // One line: its ink sits on the baseline, inside or beyond the advance. Spaces at
+        // either end move the glyphs but have no ink of their own.
+        qsizetype first = 0;
+        qsizetype end = text.size();
+        while (first < end && text[first].isSpace()) ++first;
+        while (end > first && text[end - 1].isSpace()) --end;
+        if (first == end) return {r.left, r.top, 0, 0};
+        const QRectF glyphs = fm.tightBoundingRect(text.mid(first, end - first));
+        const qreal x = layout.left() + fm.horizontalAdvance(text.left(first));
+        const qreal baseline = layout.top() + fm.ascent();
+        ink = QRectF(x + glyphs.left(), baseline + glyphs.top(), glyphs.width(), glyphs.height());
+    }
+    const int left = static_cast<int>(std::floor(ink.left() + 0.5));
+    const int top = static_cast<int>(std::floor(ink.top() + 0.5));
+    const int right = static_cast<int>(std::ceil(ink.right() - 0.5));
+    const int bottom = static_cast<int>(std::ceil(ink.bottom() - 0.5));
+    return Rect::from_corners(left, top, right, bottom);
 }
 
 QtCanvas::QtCanvas(QImage& image) : image_(image), painter_(&image) {

@@ -31,5 +31,9 @@ private:
 QFont panel_font(Font f);
 // Qt alignment and wrapping flags for Align flags.
 int qt_text_flags(unsigned align);
+// Where the glyphs of a text drawn by QtCanvas::text land, in the panel's font: the smallest
+// rectangle around their ink. Qt clips a text that does not fit to its rectangle, so whatever
+// of this lies outside `r` is lost to the operator.
+Rect text_ink(std::string_view utf8, Rect r, Font f, unsigned align);
 
 }  // namespace orvane::ui

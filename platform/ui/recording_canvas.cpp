@@ -3,6 +3,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/ui/qt_canvas.h"
 #include "platform/ui/resource_catalogue.h"
 
 namespace orvane::ui {
@@ -66,6 +67,23 @@ std::vector<const RecordingCanvas::Call*> RecordingCanvas::of_kind(Kind kind) co
     return found;
 }
 
+std::vector<const RecordingCanvas::Call*> RecordingCanvas::texts_not_fitting() const {
+    std::vector<const Call*> cut;
+    for (const Call* c : texts())
+        if (!fits(*c)) cut.push_back(c);
+    return cut;
+}
+
+Rect ink_of(const RecordingCanvas::Call& c) {
+    return text_ink(c.text, c.rect, c.font, c.align);
+}
+
+bool fits(const RecordingCanvas::Call& c) {
+    const Rect ink = ink_of(c);
+    return ink.left >= c.rect.left && ink.top >= c.rect.top && ink.right() <= c.rect.right() &&
+           ink.bottom() <= c.rect.bottom();
+}
+
 std::string to_string(const RecordingCanvas::Call& call) {
     using Kind = RecordingCanvas::Kind;
     std::ostringstream out;
@@ -99,7 +117,12 @@ std::string to_string(const RecordingCanvas::Call& call) {
                 << r.right() << ',' << r.bottom() << ')';
             color(call.color);
             out << ' ' << call.font.height << '/' << call.font.weight << " align 0x" << std::hex
-                << call.align;
+                << call.align << std::dec;
+            if (!fits(call)) {
+                const Rect ink = ink_of(call);
+                out << ", cut: its glyphs cover (" << ink.left << ',' << ink.top << ")-("
+                    << ink.right() << ',' << ink.bottom() << ')';
+            }
             break;
         case Kind::bitmap:
             out << "bitmap " << call.resource << " at";

@@ -47,11 +47,18 @@ public:
     const Call* find_text(std::string_view text) const;
     std::vector<const Call*> texts() const;
     std::vector<const Call*> of_kind(Kind kind) const;
+    // Text calls whose glyphs, measured in the panel's own font, reach outside their rectangle:
+    // the panel would show them cut.
+    std::vector<const Call*> texts_not_fitting() const;
 
 private:
     Size size_;
     std::vector<Call> calls_;
 };
+
+// Where the glyphs of a text call land on the panel (see text_ink in qt_canvas.h).
+Rect ink_of(const RecordingCanvas::Call& text_call);
+bool fits(const RecordingCanvas::Call& text_call);
 
 // One line per call, for test failure messages.
 std::string to_string(const RecordingCanvas::Call& call);
