@@ -85,6 +85,38 @@ Rect text_ink(std::string_view utf8, Rect r, Font f, unsigned align) {
     return Rect::from_corners(left, top, right, bottom);
 }
 
+std::vector<Rect> text_glyph_boxes(std::string_view utf8, Rect r, Font f, unsigned align) {
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QFontMetricsF fm(panel_font(f));
+    const QRectF layout = fm.boundingRect(QRectF(r.left, r.top, r.width, r.height),
+                                          qt_text_flags(align) | Qt::TextSingleLine, text);
+    const qreal baseline = layout.top() + fm.ascent();
+    std::vector<Rect> boxes;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isSpace()) continue;
+        const QRectF g = fm.tightBoundingRect(text.mid(i, 1));
+        if (g.isEmpty()) continue;
+        const qreal x = layout.left() + fm.horizontalAdvance(text.left(i));
+        boxes.push_back(
+            Rect::from_corners(static_cast<int>(std::floor(x + g.left() + 0.5)),
+                               static_cast<int>(std::floor(baseline + g.top() + 0.5)),
+                               static_cast<int>(std::ceil(x + g.right() - 0.5)),
+                               static_cast<int>(std::ceil(baseline + g.bottom() - 0.5))));
+    }
+    return boxes;
+}
+
+Rect text_layout(std::string_view utf8, Rect r, Font f, unsigned align) {
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QRectF layout =
+        QFontMetricsF(panel_font(f))
+            .boundingRect(QRectF(r.left, r.top, r.width, r.height), qt_text_flags(align), text);
+    const int left = static_cast<int>(std::floor(layout.left()));
+    const int top = static_cast<int>(std::floor(layout.top()));
+    return Rect::from_corners(left, top, static_cast<int>(std::ceil(layout.right())),
+                              static_cast<int>(std::ceil(layout.bottom())));
+}
+
 QtCanvas::QtCanvas(QImage& image) : image_(image), painter_(&image) {
     painter_.setRenderHint(QPainter::TextAntialiasing);
 }

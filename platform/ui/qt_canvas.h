@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <vector>
 
 #include "platform/ui/canvas.h"
 
@@ -35,5 +36,10 @@ int qt_text_flags(unsigned align);
 // rectangle around their ink. Qt clips a text that does not fit to its rectangle, so whatever
 // of this lies outside `r` is lost to the operator.
 Rect text_ink(std::string_view utf8, Rect r, Font f, unsigned align);
+// The ink of each character of a one-line text, where QtCanvas::text draws it: two texts run
+// together when boxes of theirs meet.
+std::vector<Rect> text_glyph_boxes(std::string_view utf8, Rect r, Font f, unsigned align);
+// The box Qt lays the text out in: when it reaches outside `r`, Qt clips the drawing to `r`.
+Rect text_layout(std::string_view utf8, Rect r, Font f, unsigned align);
 
 }  // namespace orvane::ui

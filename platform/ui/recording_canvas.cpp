@@ -8,6 +8,13 @@
 
 namespace orvane::ui {
 
+namespace {
+bool inside(Rect inner, Rect outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right() <= outer.right() &&
+           inner.bottom() <= outer.bottom();
+}
+}  // namespace
+
 void RecordingCanvas::fill_rect(Rect r, Color c) {
     calls_.push_back({.kind = Kind::fill_rect, .rect = r, .color = c});
 }
@@ -69,8 +76,10 @@ std::vector<const RecordingCanvas::Call*> RecordingCanvas::of_kind(Kind kind) co
 
 std::vector<const RecordingCanvas::Call*> RecordingCanvas::texts_not_fitting() const {
     std::vector<const Call*> cut;
-    for (const Call* c : texts())
-        if (!fits(*c)) cut.push_back(c);
+    for (const Call* c : texts()) {
+        // The window's edge cuts as surely as the text's own rectangle.
+        if (!fits(*c) || !inside(ink_of(*c), {0, 0, size_.width, size_.height})) cut.push_back(c);
+    }
     return cut;
 }
 
@@ -79,9 +88,10 @@ Rect ink_of(const RecordingCanvas::Call& c) {
 }
 
 bool fits(const RecordingCanvas::Call& c) {
-    const Rect ink = ink_of(c);
-    return ink.left >= c.rect.left && ink.top >= c.rect.top && ink.right() <= c.rect.right() &&
-           ink.bottom() <= c.rect.bottom();
+    // Qt clips to the rectangle only a text whose layout does not fit it; then the glyphs
+    // must.
+    return inside(text_layout(c.text, c.rect, c.font, c.align), c.rect) ||
+           inside(ink_of(c), c.rect);
 }
 
 std::string to_string(const RecordingCanvas::Call& call) {
@@ -118,10 +128,9 @@ std::string to_string(const RecordingCanvas::Call& call) {
             color(call.color);
             out << ' ' << call.font.height << '/' << call.font.weight << " align 0x" << std::hex
                 << call.align << std::dec;
-            if (!fits(call)) {
-                const Rect ink = ink_of(call);
-                out << ", cut: its glyphs cover (" << ink.left << ',' << ink.top << ")-("
-                    << ink.right() << ',' << ink.bottom() << ')';
+            if (const Rect ink = ink_of(call); !inside(ink, call.rect)) {
+                out << ", glyphs in (" << ink.left << ',' << ink.top << ")-(" << ink.right() << ','
+                    << ink.bottom() << ')' << (fits(call) ? "" : ": cut");
             }
             break;
         case Kind::bitmap:

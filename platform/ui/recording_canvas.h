@@ -47,8 +47,8 @@ public:
     const Call* find_text(std::string_view text) const;
     std::vector<const Call*> texts() const;
     std::vector<const Call*> of_kind(Kind kind) const;
-    // Text calls whose glyphs, measured in the panel's own font, reach outside their rectangle:
-    // the panel would show them cut.
+    // Text calls whose glyphs, measured in the panel's own font, reach outside their rectangle
+    // or the canvas: the panel would show them cut.
     std::vector<const Call*> texts_not_fitting() const;
 
 private:

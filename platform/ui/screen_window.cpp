@@ -28,7 +28,17 @@ bool RootSurface::save_screenshot(const std::string& png_file) {
 }
 
 void RootSurface::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), Qt::black);
+    if (!on_paint) {
+        QPainter(this).fillRect(rect(), Qt::black);
+        return;
+    }
+    if (buffer_.size() != size()) buffer_ = QImage(size(), QImage::Format_RGB32);
+    buffer_.fill(Qt::black);
+    {
+        QtCanvas canvas(buffer_);
+        on_paint(canvas);
+    }
+    QPainter(this).drawImage(0, 0, buffer_);
 }
 
 ScreenWindow::ScreenWindow(RootSurface& root, WindowSpec description)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -24,9 +25,14 @@ public:
 
     // A control placed directly on the surface (outside any window) was clicked: its id.
     std::function<void(int id)> on_command;
+    // Paints the surface itself (the main window) over black; the windows cover most of it.
+    std::function<void(Canvas&)> on_paint;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage buffer_;
 };
 
 struct WindowSpec {
