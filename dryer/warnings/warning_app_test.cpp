@@ -289,7 +289,7 @@ TEST_F(Warnings, HistoryDialogSortsAndListsInReverse) {
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->columnCount(), 4);
         const char* headers[] = {"Shutdown ID", "Node ID", "Date", "Time"};
-        const int widths[] = {325, 90, 90, 90};
+        const int widths[] = {315, 100, 90, 90};  // the Node ID column holds its longest name
         for (int c = 0; c < 4; ++c) {
             EXPECT_EQ(list->headerItem()->text(c).toStdString(), headers[c]);
             EXPECT_EQ(list->columnWidth(c), widths[c]);
