@@ -76,6 +76,14 @@ TEST(RecordingCanvasTest, KeepsEveryCallWithItsArguments) {
              c.bitmap_file("/no/such/W1.bmp", {3, 4});
          },
          {.kind = Kind::bitmap_file, .points = {{3, 4}}, .file = "/no/such/W1.bmp"}},
+        {"picture file, a block of it",
+         [](Canvas& c) {
+             c.bitmap_file("/no/such/W1.bmp", {10, 0}, {500, 400});
+         },
+         {.kind = Kind::bitmap_file,
+          .rect = {10, 0, 500, 400},
+          .points = {{10, 0}},
+          .file = "/no/such/W1.bmp"}},
     };
     for (const RecordCase& c : cases) {
         SCOPED_TRACE(c.name);

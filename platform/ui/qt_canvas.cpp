@@ -167,4 +167,11 @@ bool QtCanvas::bitmap_file(const std::filesystem::path& file, Point p) {
     return true;
 }
 
+bool QtCanvas::bitmap_file(const std::filesystem::path& file, Point p, Size block) {
+    QImage img;
+    if (!img.load(QString::fromStdString(file.string()))) return false;
+    painter_.drawImage(QPoint(p.x, p.y), img, QRect(0, 0, block.width, block.height));
+    return true;
+}
+
 }  // namespace orvane::ui

@@ -22,6 +22,7 @@ public:
     void text(std::string_view utf8, Rect r, Font f, Color c, unsigned align) override;
     bool bitmap(int resource, Point p) override;
     bool bitmap_file(const std::filesystem::path& file, Point p) override;
+    bool bitmap_file(const std::filesystem::path& file, Point p, Size block) override;
 
 private:
     QImage& image_;

@@ -55,6 +55,15 @@ bool RecordingCanvas::bitmap_file(const std::filesystem::path& file, Point p) {
     return std::filesystem::is_regular_file(file, ec);
 }
 
+bool RecordingCanvas::bitmap_file(const std::filesystem::path& file, Point p, Size block) {
+    calls_.push_back({.kind = Kind::bitmap_file,
+                      .rect = {p.x, p.y, block.width, block.height},
+                      .points = {p},
+                      .file = file});
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec);
+}
+
 const RecordingCanvas::Call* RecordingCanvas::find_text(std::string_view text) const {
     for (auto it = calls_.rbegin(); it != calls_.rend(); ++it) {
         if (it->kind == Kind::text && it->text == text) return &*it;
@@ -140,6 +149,7 @@ std::string to_string(const RecordingCanvas::Call& call) {
         case Kind::bitmap_file:
             out << "bitmap_file " << call.file.string() << " at";
             points();
+            if (r.width > 0) out << " block " << r.width << 'x' << r.height;
             break;
     }
     return out.str();

@@ -16,7 +16,7 @@ public:
 
     struct Call {
         Kind kind = Kind::fill_rect;
-        Rect rect{};                  // fill_rect, text
+        Rect rect{};                  // fill_rect, text, the block of a bitmap_file
         std::vector<Point> points{};  // line (from, to), polyline, pixel, bitmap positions
         int pen_width = 0;
         Color color{};
@@ -39,6 +39,8 @@ public:
     // Known numbers are those of the bitmap catalogue; files, those that exist.
     bool bitmap(int resource, Point p) override;
     bool bitmap_file(const std::filesystem::path& file, Point p) override;
+    // Recorded with the block as its rect.
+    bool bitmap_file(const std::filesystem::path& file, Point p, Size block) override;
 
     const std::vector<Call>& calls() const { return calls_; }
     void clear() { calls_.clear(); }
