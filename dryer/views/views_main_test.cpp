@@ -507,6 +507,85 @@ TEST_F(Bar, ConditionsInTheirOrder) {
     }
 }
 
+// Each condition of the bar set on its own shows its line; set together with the next one
+// down, the first still wins.
+TEST_F(Bar, EachConditionWinsOverTheNextOne) {
+    auto bits = [](ByteArea& s, const frame::Field& f, std::uint8_t mask) {
+        s.set(f.offset, static_cast<std::uint8_t>(s.get(f.offset) | mask));
+    };
+    struct Condition {
+        std::function<void(ByteArea&)> set;
+        const char* line;
+    };
+    const Condition conditions[] = {
+        {[&](ByteArea& s) { bits(s, frame::status_bar_bytes, 0x20); }, "** AIRSWITCH DISABLED **"},
+        {[&](ByteArea& s) {
+             s.set(frame::mc_learning_minutes.offset, 10);
+             bits(s, frame::switch_inputs, 0x04);
+             bits(s, frame::dryer_state_a, 0x08);
+             bits(s, frame::moisture_control_type, 0x03);
+         },
+         "M/C AUTO MODE: 10 Minutes"},
+        {[&](ByteArea& s) {
+             bits(s, frame::control_flags, 0x08);
+             bits(s, frame::run_flags, 0x40);
+         },
+         "TEMP HOLD... [- 0 °F]"},
+        {[](ByteArea& s) {
+             s.set(frame::dryer_state_a.offset,
+                   static_cast<std::uint8_t>(s.get(frame::dryer_state_a.offset) & ~0x80));
+         },
+         "LOADING..."},
+        {[&](ByteArea& s) { bits(s, frame::dryer_state_b, 0x01); }, "UNLOADING..."},
+        {[&](ByteArea& s) {
+             bits(s, frame::run_flags, 0x40);
+             bits(s, frame::batch_options, 0x01);
+             s.set(frame::drying_mode.offset, 1);
+         },
+         "UNLOAD HOLD"},
+        {[&](ByteArea& s) { bits(s, frame::run_flags, 0x40); }, "DRYER STARTED"},
+        {[&](ByteArea& s) { bits(s, frame::cooling_state, 0x01); }, "DRYER COOLING DOWN"},
+        {[](ByteArea&) {}, "DRYER STOPPED"},
+    };
+    for (std::size_t i = 0; i < std::size(conditions); ++i) {
+        DryerModel alone;
+        alone.dryer_status.set(frame::dryer_state_a.offset, 0xA0);
+        conditions[i].set(alone.dryer_status);
+        EXPECT_EQ(StateBar(alone, blink).line().text, conditions[i].line) << "alone";
+        if (i + 1 == std::size(conditions)) break;
+        DryerModel both;
+        both.dryer_status.set(frame::dryer_state_a.offset, 0xA0);
+        conditions[i + 1].set(both.dryer_status);
+        conditions[i].set(both.dryer_status);
+        EXPECT_EQ(StateBar(both, blink).line().text, conditions[i].line)
+            << "over " << conditions[i + 1].line;
+    }
+}
+
+// The learning line needs all four of its conditions.
+TEST_F(Bar, LearningLineNeedsEachOfItsConditions) {
+    struct Row {
+        const char* missing;
+        std::uint8_t minutes, switches, state_a, type;
+    };
+    const Row rows[] = {
+        {"nothing", 10, 0x04, 0xA8, 0x03},      {"minutes left", 0, 0x04, 0xA8, 0x03},
+        {"switch bit 2", 10, 0x00, 0xA8, 0x03}, {"dryer state bit 3", 10, 0x04, 0xA0, 0x03},
+        {"type 3", 10, 0x04, 0xA8, 0x02},
+    };
+    for (const Row& r : rows) {
+        DryerModel m;
+        m.dryer_status.set(frame::mc_learning_minutes.offset, r.minutes);
+        m.dryer_status.set(frame::switch_inputs.offset, r.switches);
+        m.dryer_status.set(frame::dryer_state_a.offset, r.state_a);
+        m.dryer_status.set(frame::moisture_control_type.offset, r.type);
+        const bool learning = std::string(r.missing) == "nothing";
+        EXPECT_EQ(StateBar(m, blink).line().text,
+                  learning ? "M/C AUTO MODE: 10 Minutes" : "DRYER STOPPED")
+            << "without " << r.missing;
+    }
+}
+
 TEST_F(Bar, LoadingColourFollowsTheRatio) {
     struct Row {
         MinSec remaining, total;

@@ -197,6 +197,29 @@ TEST_F(WarningWindowDrawing, CoolDown) {
                 {16, 900}, {0, 0, 100});
 }
 
+TEST_F(WarningWindowDrawing, HeadlinePrecedence) {
+    struct Row {
+        std::uint8_t run_flags;
+        const char* headline;
+    };
+    const Row rows[] = {
+        {0x12, "EMERGENCY COOLING"},  // emergency cooling over the cool-down
+        {0x10, "EMERGENCY COOLING"},
+        {0x02, "COOL DOWN: 0:00"},
+        {0x00, "WARNING!"},
+    };
+    warning(2, 1);
+    tasks.blink_flags = TaskState::kSlowBlink;
+    for (const Row& r : rows) {
+        run_flags(r.run_flags);
+        paint();
+        std::vector<std::string> headlines;
+        for (const Call* c : canvas.texts())
+            if (c->font.height >= 30) headlines.push_back(c->text);
+        EXPECT_EQ(headlines, std::vector<std::string>{r.headline}) << int(r.run_flags);
+    }
+}
+
 TEST_F(WarningWindowDrawing, DoorOpenedHasNoCoolingPrompt) {
     warning(14, 5);
     tasks.blink_flags = TaskState::kSlowBlink;
