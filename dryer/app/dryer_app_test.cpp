@@ -274,8 +274,10 @@ TEST_F(App, ManualsStartTheShellOnTheManualsFolder) {
     click_main(cmd::view);
     click(ScreenId::view_selection, cmd::manuals);
     EXPECT_FALSE(shown(ScreenId::view_selection));
+    // The opener runs on its own; on a loaded machine it may take a while.
     std::string opened;
-    for (int i = 0; i < 200 && opened.empty(); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (opened.empty() && std::chrono::steady_clock::now() < deadline) {
         std::ifstream f(note);
         std::getline(f, opened);
         if (opened.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
