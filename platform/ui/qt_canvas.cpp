@@ -117,12 +117,12 @@ Rect text_layout(std::string_view utf8, Rect r, Font f, unsigned align) {
                               static_cast<int>(std::ceil(layout.bottom())));
 }
 
-QtCanvas::QtCanvas(QImage& image) : image_(image), painter_(&image) {
+QtCanvas::QtCanvas(QPaintDevice& device) : device_(device), painter_(&device) {
     painter_.setRenderHint(QPainter::TextAntialiasing);
 }
 
 Size QtCanvas::size() const {
-    return {image_.width(), image_.height()};
+    return {device_.width(), device_.height()};
 }
 
 void QtCanvas::fill_rect(Rect r, Color c) {

@@ -8,11 +8,11 @@
 
 namespace orvane::ui {
 
-// Paints into an image (a window's off-screen buffer) for as long as it lives; the image must
-// outlive it.
+// Paints into an image (a window's off-screen buffer), or straight onto a widget, for as long
+// as it lives; the device must outlive it.
 class QtCanvas : public Canvas {
 public:
-    explicit QtCanvas(QImage& image);
+    explicit QtCanvas(QPaintDevice& device);
 
     Size size() const override;
     void fill_rect(Rect r, Color c) override;
@@ -25,7 +25,7 @@ public:
     bool bitmap_file(const std::filesystem::path& file, Point p, Size block) override;
 
 private:
-    QImage& image_;
+    QPaintDevice& device_;
     QPainter painter_;
 };
 

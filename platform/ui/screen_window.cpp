@@ -28,17 +28,11 @@ bool RootSurface::save_screenshot(const std::string& png_file) {
 }
 
 void RootSurface::paintEvent(QPaintEvent*) {
-    if (!on_paint) {
-        QPainter(this).fillRect(rect(), Qt::black);
-        return;
-    }
-    if (buffer_.size() != size()) buffer_ = QImage(size(), QImage::Format_RGB32);
-    buffer_.fill(Qt::black);
-    {
-        QtCanvas canvas(buffer_);
-        on_paint(canvas);
-    }
-    QPainter(this).drawImage(0, 0, buffer_);
+    // Straight onto the surface: the windows cover nearly all of it, so a buffer of the whole
+    // screen would cost memory for nothing that moves.
+    QtCanvas canvas(*this);
+    canvas.fill_rect({0, 0, width(), height()}, colors::black);
+    if (on_paint) on_paint(canvas);
 }
 
 ScreenWindow::ScreenWindow(RootSurface& root, WindowSpec description)

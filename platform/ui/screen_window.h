@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QImage>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -30,9 +29,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    QImage buffer_;
 };
 
 struct WindowSpec {
