@@ -25,9 +25,10 @@ const std::vector<ui::DialogTemplate>& warning_dialogs() {
     // clang-format off
     static const std::vector<ui::DialogTemplate> templates = {
         {169, "Shutdown Help File - 34", {630, 452}, {
-            // The help picture is painted at (10, 0), up to 500 x 400, beside the button.
+            // The help picture takes (10, 0)-(510, 400), beside the button; the text runs
+            // in the list below it.
             control(T::push_button, 1224, "CLOSE", {520, 10, 100, 45}),
-            control(T::list_box, 1225, "", {5, 300, 620, 147}),
+            control(T::list_box, 1225, "", {5, 404, 620, 44}),
         }},
         {197, "Shutdown History -29", {630, 425}, {
             control(T::list_view, 1105, "", {5, 5, 620, 290}),

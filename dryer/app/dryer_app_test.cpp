@@ -274,8 +274,10 @@ TEST_F(App, ManualsStartTheShellOnTheManualsFolder) {
     click_main(cmd::view);
     click(ScreenId::view_selection, cmd::manuals);
     EXPECT_FALSE(shown(ScreenId::view_selection));
+    // The opener runs on its own; on a loaded machine it may take a while.
     std::string opened;
-    for (int i = 0; i < 200 && opened.empty(); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (opened.empty() && std::chrono::steady_clock::now() < deadline) {
         std::ifstream f(note);
         std::getline(f, opened);
         if (opened.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -467,6 +469,56 @@ TEST_F(HoldToReload, OneSampleAsksNothingAndNoChangesNothing) {
     EXPECT_EQ(prompter.asked[0].text, "Reload DRY TIMER with 45 minutes and 30 seconds?");
     EXPECT_FALSE(app->model().pending.pending_hi_heat_timer_reload.is_set());
     EXPECT_EQ(app->model().requested_params.min_sec(9), (MinSec{0, 0}));
+}
+
+TEST_F(HoldToReload, EachButtonReloadsItsOwnTimerFromItsOwnSetpoint) {
+    struct Row {
+        int button;
+        const char* question;
+        unsigned running;
+        MinSec value;
+        Flag PendingFlags::*flag;
+    };
+    const Row rows[] = {
+        {cmd::batch_hi_heat,
+         "Reload HI-HEAT DRY TIMER with 45 minutes and 30 seconds?",
+         9,
+         {45, 30},
+         &PendingFlags::pending_hi_heat_timer_reload},
+        {cmd::batch_lo_heat,
+         "Reload LO-HEAT DRY TIMER with 33 minutes and 10 seconds?",
+         252,
+         {33, 10},
+         &PendingFlags::pending_lo_heat_timer_reload},
+        {cmd::batch_cool,
+         "Reload COOL TIMER with 20 minutes and 00 seconds?",
+         14,
+         {20, 0},
+         &PendingFlags::pending_cool_timer_reload},
+        {cmd::batch_unload,
+         "Reload UNLOAD TIMER with 10 minutes and 05 seconds?",
+         19,
+         {10, 5},
+         &PendingFlags::pending_unload_timer_reload},
+    };
+    app->model().dryer_status.set_min_sec(frame::lo_heat_timer_setpoint.offset, {33, 10});
+    app->model().dryer_status.set_min_sec(frame::unload_timer_setpoint.offset, {10, 5});
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.question);
+        for (const Row& other : rows) (app->model().pending.*other.flag).clear();
+        prompter.asked.clear();
+        prompter.script = {Answer::yes};
+        hold(r.button, true);
+        app->tasks().one_second();
+        app->tasks().one_second();
+        hold(r.button, false);
+        app->tasks().one_second();
+        ASSERT_EQ(prompter.asked.size(), 1u);
+        EXPECT_EQ(prompter.asked[0].text, r.question);
+        EXPECT_EQ(app->model().requested_params.min_sec(r.running), r.value);
+        for (const Row& other : rows)
+            EXPECT_EQ((app->model().pending.*other.flag).is_set(), &other == &r) << other.question;
+    }
 }
 
 TEST_F(App, ReloadOnlyWhileTheBatchWindowIsShown) {

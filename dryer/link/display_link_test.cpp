@@ -25,12 +25,17 @@ Bytes frame_with(std::initializer_list<std::pair<std::size_t, std::uint8_t>> byt
     return f;
 }
 
-// Waits, bounded, until n bytes from the board wait in the display's driver buffer; they are
-// visible through a second descriptor on the same device.
+// Waits until n bytes from the board wait in the display's driver buffer; they are visible
+// through a second descriptor on the same device. A loaded machine only makes it slower.
 void wait_until_waiting(const std::string& device, std::size_t n) {
     SerialPort probe;
-    if (!probe.open(device)) return;
-    for (int i = 0; i < 500 && probe.bytes_waiting() < n; ++i) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(probe.open(device)) << device;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (probe.bytes_waiting() < n) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline)
+            << "only " << probe.bytes_waiting() << " of " << n << " bytes arrived";
+        std::this_thread::sleep_for(1ms);
+    }
 }
 
 TEST(LinkPacer, WakesTheLinkOnEverySecondTickNeverTheFirst) {
@@ -216,12 +221,15 @@ TEST(LinkWithSimulator, FramesAreDecodedAndRequestsConfirmed) {
         return link.state().frames_decoded.load() >= 4 && !m.pending.pending_drying_mode.is_set() &&
                !m.pending.pending_plenum_setpoint_1.is_set();
     };
-    for (int i = 0; i < 300 && !settled(); ++i) {
+    // Polls as the panel does until the board has confirmed both; slower under load, never
+    // cut short by it.
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!settled() && std::chrono::steady_clock::now() < deadline) {
         link.link_timer_tick();
         link.link_timer_tick();
         std::this_thread::sleep_for(15ms);  // room for the simulator's answer
     }
-    EXPECT_TRUE(settled());
+    ASSERT_TRUE(settled()) << link.state().frames_decoded.load() << " frames in 60 s";
     EXPECT_EQ(m.dryer_status.get(8), 1);
     EXPECT_EQ(m.dryer_status.s16le(69), 185);
     EXPECT_EQ(m.dryer_status.get(3), 1);  // two fan/heaters

@@ -68,6 +68,16 @@ DryerScreens::DryerScreens(ui::RootSurface& root, const DryerModel& model)
     create_draw_graph();
     create_main_buttons();
     create_screen_buttons();
+
+    // The main window's own text, seen only where no window covers it.
+    root_.on_paint = [](ui::Canvas& c) {
+        c.text("BETA VERSION OF SOFTWARE", ui::Rect::from_corners(25, 250, 200, 300), {12, 400},
+               ui::colors::red, ui::align_left | ui::align_single_line);
+    };
+    // Black between its buttons, whatever its class background.
+    window(ScreenId::view_selection)->on_paint = [](ui::Canvas& c) {
+        c.fill_rect({0, 0, c.size().width, c.size().height}, ui::colors::black);
+    };
 }
 
 void DryerScreens::create_draw_graph() {

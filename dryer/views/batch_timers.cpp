@@ -17,7 +17,8 @@ constexpr Rect R(int l, int t, int r, int b) {
 }
 
 constexpr ui::Color kHeat{200, 200, 0};
-constexpr ui::Color kCool{0, 0, 250};
+// The nearest blue to the column's own that reads on black (3:1) in the setpoint's small type.
+constexpr ui::Color kCool{0, 60, 250};
 constexpr ui::Color kUnload{0, 250, 0};
 constexpr ui::Color kDivider{150, 150, 150};
 
@@ -97,7 +98,10 @@ void BatchTimers::paint(ui::Canvas& c) const {
             c.text("INCOMING", R(0, 40, 130, 95), f, kHeat, kCentre);
             c.text("MOISTURE", R(0, 55, 130, 70), f, kHeat, kCentre);
         } else {
-            running_time(c, hi, R(0, 15, 90, 90), big, R(90, 55, 150, 135), medium, kHeat);
+            // HI-HEAT runs up to 200 minutes: three digits take a smaller face to stay whole
+            // between the window's edge and the seconds.
+            const Font minutes = hi.minutes >= 100 ? Font{58, 900} : big;
+            running_time(c, hi, R(0, 15, 90, 90), minutes, R(90, 55, 150, 135), medium, kHeat);
         }
     }
     running_time(c, s.min_sec(frame::cool_timer_remaining.offset), R(120, 15, 220, 90), big,

@@ -12,6 +12,8 @@
 #include "dryer/app/testing/app_harness.h"
 #include "dryer/model/frame_layout.h"
 #include "dryer/views/batch_timers.h"
+#include "dryer/views/testing/longest_values.h"
+#include "dryer/warnings/warning_catalogue.h"
 #include "platform/core/testing/temp_folder.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
@@ -148,6 +150,102 @@ TEST_F(MainScreen, MeterRollDialogOpensFromTheMiscButton) {
     app->screens().main_button(cmd::misc)->click();
     EXPECT_TRUE(seen);
     EXPECT_FALSE(app->screens().meter_roll_dialog_open.load());
+}
+
+// Each plenum arrangement, and the other screens, with the longest values they can show, in
+// both units: for review, every text must be whole (the text-fit test measures them).
+TEST_F(MainScreen, WorstCaseScreens) {
+    struct Row {
+        const char* name;
+        std::uint8_t fans_code, modules, family;
+    };
+    const Row rows[] = {
+        {"one", 0, 0, 0x00},  {"two", 1, 1, 0x00}, {"three", 2, 0, 0x00},
+        {"four", 3, 1, 0x00}, {"six", 4, 2, 0x00}, {"tower", 0, 0, 0x20},
+    };
+    test::set_longest_values(s());
+    s().set(frame::moisture_control_type.offset, 0x84);  // 5 SPEED, automatic
+    s().set(frame::control_flags.offset, 0x80);          // AUTO CENTER
+    s().set(frame::status_bar_bytes.offset, 0x20);       // ** AIRSWITCH DISABLED **
+    app->tasks().state().blink_flags = TaskState::kSlowBlink;
+    // Plenum 1 shorted, 2 open, 3 purging, the others firing high and low.
+    const std::int16_t temperatures[] = {288, -40, 248, 248, 248, 248};
+    for (unsigned p = 1; p <= 6; ++p) {
+        const unsigned i = frame::plenum_index(p);
+        s().set_s16le(frame::plenum_temperature.at(i), temperatures[p - 1]);
+        s().set(frame::plenum_sensor_status.at(i), p == 1 ? 0x20 : p == 2 ? 0x10 : 0x00);
+        s().set(frame::ignition_status.at(i), p == 3 ? 0x01 : 0x00);
+        s().set(frame::burner_status.at(i), p % 2 ? 0x07 : 0x03);
+    }
+    for (const Row& r : rows) {
+        s().set(frame::fan_heater_count_code.offset, r.fans_code);
+        s().set(frame::module_count_code.offset, r.modules);
+        s().set(frame::dryer_family.offset, r.family);
+        for (bool celsius : {false, true}) {
+            app->model().display_celsius.assign(celsius);
+            for (ScreenId id :
+                 {ScreenId::custom_view, ScreenId::dryer_pic, ScreenId::right_status_bar})
+                window(id)->request_repaint();
+            screenshot(std::string("worst_case/plenums_") + r.name + (celsius ? "_C" : "_F") +
+                       ".png");
+        }
+    }
+    app->model().display_celsius.assign(false);
+
+    // Batch timers at 200:00, one heat stage and two, beside the one-module dryer's batch
+    // averages.
+    s().set(frame::drying_mode.offset, frame::kDryingBatch);
+    s().set(frame::dryer_family.offset, 0x00);
+    s().set(frame::fan_heater_count_code.offset, 2);
+    for (std::uint8_t o : {std::uint8_t{0x00}, std::uint8_t{0x02}}) {
+        s().set(frame::batch_options.offset, o);
+        app->shell().view_arrangement();
+        window(ScreenId::batch_drying)->request_repaint();
+        screenshot(o ? "worst_case/batch_two_stages.png" : "worst_case/batch_one_stage.png");
+    }
+
+    // A grain overheat during the cool-down, and the same in emergency cooling.
+    s().set(frame::active_warning.offset, 5);
+    s().set(frame::active_warning.offset + 1, 4);
+    for (std::uint8_t run : {std::uint8_t{0x02}, std::uint8_t{0x10}}) {
+        s().set(frame::run_flags.offset, run);
+        app->tasks().hundred_ms();
+        window(ScreenId::warning)->request_repaint();
+        screenshot(run == 0x02 ? "worst_case/warning_overheat_cool_down.png"
+                               : "worst_case/warning_emergency_cooling.png");
+    }
+    EXPECT_TRUE(window(ScreenId::warning)->isVisible());
+}
+
+TEST_F(MainScreen, WorstCaseDialogs) {
+    test::set_longest_values(s());
+    app->model().touch_screen_metering_speed.set();
+    s().set(frame::moisture_control_type.offset, 0xC1);  // TEMP, automatic, on/off: HIGH SPEED
+    s().set(frame::meter_roll_speed_high.offset, 100);
+    bool seen = false;
+    ui::test::soon([&] {
+        ui::Dialog* d = ui::Dialog::top();
+        if (d == nullptr) return;
+        seen = true;
+        screenshot("worst_case/meter_roll_high_speed.png");
+        d->end(0);
+    });
+    app->screens().run_dialog(dlg::meter_roll_speed, ScreenId::count);
+    EXPECT_TRUE(seen);
+
+    clock.set({2009, 5, 28, 4, 12, 58, 0, 0});
+    for (auto [node, id] : {std::pair{14, 16}, std::pair{13, 0}, std::pair{7, 18}})
+        app->on_shutdown(static_cast<std::uint8_t>(node), static_cast<std::uint8_t>(id));
+    seen = false;
+    ui::test::soon([&] {
+        ui::Dialog* d = ui::Dialog::top();
+        if (d == nullptr) return;
+        seen = true;
+        screenshot("worst_case/history.png");
+        d->end(0);
+    });
+    app->screens().run_dialog(dlg::shutdown_history, ScreenId::view_selection);
+    EXPECT_TRUE(seen);
 }
 
 }  // namespace

@@ -82,9 +82,8 @@ void draw_bar(ui::Canvas& c, Speed which, int value, bool selected, bool grey) {
                ui::align_left | ui::align_single_line);
 }
 
-void title(ui::Canvas& c, const char* text, int x) {
-    c.text(text, {x, 2, 260, 28}, {25, 900}, ui::colors::black,
-           ui::align_left | ui::align_single_line);
+void title(ui::Canvas& c, const char* text, int x, ui::Font font = {25, 900}) {
+    c.text(text, {x, 2, 260, 28}, font, ui::colors::black, ui::align_left | ui::align_single_line);
 }
 
 void show_mode_controls(ui::Dialog& d, bool shown) {
@@ -303,7 +302,8 @@ void MeterRollDialog::paint(ui::Dialog& d, ui::Canvas& c) {
         ui::check_control(d.client(), first_box, on_off);
         ui::check_control(d.client(), second_box, !on_off);
         if (on_off) {
-            title(c, "HIGH SPEED", 285);
+            // At 285 the full-size title would run into the button column at 405.
+            title(c, "HIGH SPEED", 285, {22, 900});
             draw_bar(c, high, working(high), sel == high, false);
         } else {
             title(c, "LOW SP", 40);

@@ -346,7 +346,7 @@ TEST_F(MeterRoll, PaintByType) {
             const RecordingCanvas c = paint(d);
             std::vector<std::string> titles;
             for (const auto* t : c.texts())
-                if (t->font == ui::Font{25, 900}) titles.push_back(t->text);
+                if (t->rect.top == 2) titles.push_back(t->text);  // the titles' row
             EXPECT_EQ(titles, r.titles) << r.what;
             EXPECT_EQ(c.find_text("entered automatic mode.") != nullptr, r.note) << r.what;
             if (!r.titles.empty()) {

@@ -20,11 +20,14 @@ constexpr Color kIgniting{255, 0, 0};
 constexpr Color kSensorFault{200, 100, 0};
 constexpr Color kBurnerOff{0, 255, 0};
 constexpr Color kBurnerOn{255, 0, 0};
-constexpr Color kLowFire{0, 0, 255};
+// Pure blue on black is too dark to read in small type; this is the nearest blue that keeps
+// a contrast of 3:1 on the black panels.
+constexpr Color kReadableBlue{0, 56, 255};
+constexpr Color kLowFire = kReadableBlue;
 constexpr Color kHighFire{255, 0, 0};
 constexpr Color kSetpoint{200, 200, 0};
 constexpr Color kTemperature{255, 0, 0};
-constexpr Color kName{0, 0, 255};
+constexpr Color kName = kReadableBlue;
 constexpr Color kDivider{150, 150, 150};
 constexpr Color kSixSetpoint{255, 255, 0};
 
@@ -33,6 +36,8 @@ constexpr unsigned kCentreBoth = ui::align_center | ui::align_vcenter | ui::alig
 constexpr unsigned kLeft = ui::align_left | ui::align_single_line;
 constexpr unsigned kRight = ui::align_right | ui::align_single_line;
 constexpr unsigned kRightCentred = ui::align_right | ui::align_vcenter | ui::align_single_line;
+constexpr unsigned kLeftCentred = ui::align_left | ui::align_vcenter | ui::align_single_line;
+constexpr Font kFaultWordFont{12, 400};
 
 // The board reports a sensor beyond these as shorted or open.
 constexpr int kShortedAbove = 260;
@@ -98,8 +103,12 @@ BurnerWord burner_word(const ByteArea& s, unsigned plenum, PlenumArrangement arr
         open = sensor & 0x10;
     }
     const std::string named = "Plenum " + std::to_string(plenum) + " Sensor ";
-    if (shorted) return {by_temperature ? named + "Shorted" : "SENSOR SHORTED", kSensorFault};
-    if (open) return {by_temperature ? named + "Open" : "SENSOR OPEN", kSensorFault};
+    if (shorted)
+        return {by_temperature ? named + "Shorted" : "SENSOR SHORTED", kSensorFault, false,
+                by_temperature};
+    if (open)
+        return {by_temperature ? named + "Open" : "SENSOR OPEN", kSensorFault, false,
+                by_temperature};
 
     const std::uint8_t burner = plenum_byte(s, frame::burner_status, plenum);
     if (!(burner & 0x02)) return {"BURNER OFF", kBurnerOff};
@@ -155,10 +164,10 @@ void PlenumPanels::paint_one(ui::Canvas& c) const {
         const int second = s.s16le(frame::plenum_second_setpoint.at(frame::plenum_second_index(1)));
         const bool second_in_force = plenum_byte(s, frame::ignition_status, 1) & 0x10;
         c.text(degrees(second_in_force ? second : setpoint), R(0, 15, 150, 75), large,
-               second_in_force ? ui::colors::blue : ui::colors::red, kCentre);
+               second_in_force ? kReadableBlue : ui::colors::red, kCentre);
         const Font small{16, 400};
         c.text(" " + degrees(setpoint), R(0, 50, 150, 70), small, ui::colors::red, kLeft);
-        c.text(" " + degrees(second), R(0, 50, 150, 70), small, ui::colors::blue, kRight);
+        c.text(" " + degrees(second), R(0, 50, 150, 70), small, kReadableBlue, kRight);
     } else {
         c.text(degrees(setpoint), R(0, 15, 150, 75), large, kSetpoint, kCentre);
     }
@@ -238,8 +247,16 @@ void PlenumPanels::paint_four(ui::Canvas& c) const {
         c.text(plenum_name(p.plenum), R(x + 5, p.top, x + 100, name_bottom), label, kName, kLeft);
         const BurnerWord word = burner_word(s, p.plenum, PlenumArrangement::four);
         const bool left_column = x == 0;
-        c.text(word.text, R(left_column ? 100 : 290, p.top, left_column ? 200 : 400, name_bottom),
-               label, word.color, kLeft);
+        const int column_right = left_column ? 200 : 400;
+        if (word.names_plenum) {
+            // "Plenum n Sensor Shorted" needs half as much room again as the word's place: it
+            // starts right after the name and takes a smaller face.
+            c.text(word.text, R(x + 74, p.top, column_right, name_bottom), kFaultWordFont,
+                   word.color, kLeftCentred);
+        } else {
+            c.text(word.text, R(left_column ? 100 : 290, p.top, column_right, name_bottom), label,
+                   word.color, kLeft);
+        }
         const int sp_top = upper ? 25 : 100;
         c.text("SETPOINT", R(x, sp_top, x + 70, sp_top + 20), {12, 400}, kSetpoint, kCentre);
         c.text(std::to_string(shown_value(plenum_s16(s, frame::plenum_setpoint, p.plenum))),
@@ -258,19 +275,23 @@ void PlenumPanels::paint_six(ui::Canvas& c) const {
         unsigned plenum;
         Rect name, setpoint, temperature, word;
         unsigned temperature_align;
+        int column_left, column_right;  // between the dividers
     };
     static constexpr Panel kPanels[] = {
         {6, R(270, 0, 320, 20), R(270, 45, 295, 75), R(280, 35, 385, 70), R(310, 20, 385, 35),
-         kRightCentred},
+         kRightCentred, 271, 396},
         {5, R(270, 73, 320, 90), R(270, 120, 295, 150), R(280, 110, 385, 145), R(310, 90, 385, 105),
-         kRightCentred},
-        {4, R(135, 0, 190, 20), R(135, 45, 160, 75), R(175, 35, 260, 70), R(175, 20, 250, 35),
-         kRightCentred},
-        {3, R(135, 73, 190, 90), R(135, 120, 160, 150), R(175, 110, 260, 145), R(175, 90, 250, 105),
-         kRightCentred},
-        {2, R(3, 0, 55, 20), R(0, 45, 25, 75), R(40, 35, 125, 70), R(40, 20, 120, 35), kRight},
-        {1, R(3, 73, 55, 90), R(0, 120, 25, 150), R(40, 110, 125, 145), R(40, 90, 120, 105),
-         kRight},
+         kRightCentred, 271, 396},
+        // The temperatures of the middle and left columns reach 10 pixels further left, into
+        // the gap after the setpoints, to hold three digits with their unit.
+        {4, R(135, 0, 190, 20), R(135, 45, 160, 75), R(165, 35, 260, 70), R(175, 20, 250, 35),
+         kRightCentred, 136, 263},
+        {3, R(135, 73, 190, 90), R(135, 120, 160, 150), R(165, 110, 260, 145), R(175, 90, 250, 105),
+         kRightCentred, 136, 263},
+        {2, R(3, 0, 55, 20), R(0, 45, 25, 75), R(30, 35, 125, 70), R(40, 20, 120, 35), kRight, 3,
+         128},
+        {1, R(3, 73, 55, 90), R(0, 120, 25, 150), R(30, 110, 125, 145), R(40, 90, 120, 105), kRight,
+         3, 128},
     };
     const ByteArea& s = model_.dryer_status;
     const Font setpoint_font{16, 500};
@@ -283,7 +304,11 @@ void PlenumPanels::paint_six(ui::Canvas& c) const {
         c.text(degrees(plenum_s16(s, frame::plenum_temperature, p.plenum)), p.temperature,
                {30, 900}, kTemperature, p.temperature_align);
         const BurnerWord word = burner_word(s, p.plenum, PlenumArrangement::six);
-        c.text(word.text, p.word, {12, 400}, word.color, kLeft);
+        // "Plenum n Sensor Shorted" takes the width of its panel's column.
+        const Rect word_rect = word.names_plenum
+                                   ? R(p.column_left, p.word.top, p.column_right, p.word.bottom())
+                                   : p.word;
+        c.text(word.text, word_rect, {12, 400}, word.color, kLeft);
     }
     divider(c, 130, 0, 130, 150);
     divider(c, 265, 0, 265, 150);

@@ -15,6 +15,7 @@ struct BurnerWord {
     std::string text;
     ui::Color color;
     bool two_lines = false;  // "Burner is" above the word
+    bool names_plenum = false;  // "Plenum n Sensor ...": longer than the other words
 };
 
 PlenumArrangement plenum_arrangement(const ByteArea& status);

@@ -22,12 +22,15 @@ constexpr Color kYellow{255, 255, 0};
 constexpr Color kGrey{175, 175, 175};
 constexpr Color kReadingGreen{0, 200, 0};
 constexpr Color kSetpointYellow{200, 200, 0};
-constexpr Color kLabelBlue{0, 0, 150};
+// The nearest blue to the labels' own that reads (3:1) on the black beside the picture and on
+// its grey roof.
+constexpr Color kLabelBlue{0, 90, 172};
 constexpr Color kAverageGreen{0, 250, 0};
 constexpr Color kCyan{0, 255, 255};
 
 constexpr const char* kDegree = "\xC2\xB0";
 constexpr const char* kDisabled = "DISABLED";
+constexpr const char* kAutoCenter = "AUTO CENTER";
 
 constexpr unsigned kRow = ui::align_left | ui::align_single_line;
 constexpr unsigned kRight = ui::align_right | ui::align_single_line;
@@ -124,6 +127,13 @@ struct Pen {
         const ColouredText cell = control_state_cell(s);
         row(cell.text, left, right, top, cell.color);
     }
+    // The one-module and tower rows reach past the 240-pixel window; the longest control
+    // state takes the next smaller face there, so it ends inside the window.
+    void control_row_at_edge(const ByteArea& s, int left, int right, int top) {
+        const ColouredText cell = control_state_cell(s);
+        const Font f = cell.text == kAutoCenter ? Font{font.height - 1, font.weight} : font;
+        c.text(cell.text, Rect::from_corners(left, top, right, top + 20), f, cell.color, kRow);
+    }
 };
 
 Rect corners(int l, int t, int r, int b) {
@@ -167,7 +177,7 @@ void one_module(ui::Canvas& c, const DryerModel& m) {
     const bool moisture_row = type_1_or_5(s) || criteria_time(s);
     bracket(c, 170, 178, 285, moisture_row ? 355 : 345, 10, 1, kGrey);
     p.row(drying_type_cell(s), 180, 250, 280, kGreen);
-    p.control_row(s, 180, 250, 290);
+    p.control_row_at_edge(s, 180, 250, 290);
     p.row(metering_speed_cell(s), 180, 250, 300, kRed);
     p.row(batch_or_roll_speed(s), 180, 250, 310, kWhite);
     p.row(throughput_cell(m), 180, 250, 320, kWhite);
@@ -289,7 +299,7 @@ void tower(ui::Canvas& c, const DryerModel& m) {
     p.font = {12, 500};
     bracket(c, 170, 178, 295, control_type(s) == 1 ? 355 : 345, 10, 1, kRed);
     const bool disabled = metering_disabled(s);
-    p.control_row(s, 180, 250, 290);
+    p.control_row_at_edge(s, 180, 250, 290);
     p.row(metering_speed_cell(s), 180, 250, 300, kRed);
     p.row(roll_speed_cell(s), 180, 250, 310, kWhite);
     p.row(
@@ -373,7 +383,7 @@ ColouredText control_state_cell(const ByteArea& s) {
         case 4:
         case 5:
             if (!automatic(s)) return manual;
-            if (type == 4 && bit(s, frame::control_flags, 7)) return {"AUTO CENTER", kGreen};
+            if (type == 4 && bit(s, frame::control_flags, 7)) return {kAutoCenter, kGreen};
             return automatic_state;
         case 2:
             return metering >= 5 && metering <= 7 ? automatic_state : manual;

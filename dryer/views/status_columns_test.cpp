@@ -72,7 +72,12 @@ protected:
         paint_status_columns(canvas, model, layout);
         return canvas;
     }
-    void expect(const ui::RecordingCanvas& canvas, const std::vector<Expected>& rows) {
+    // With `complete`, the rows are every text the layout draws.
+    void expect(const ui::RecordingCanvas& canvas, const std::vector<Expected>& rows,
+                bool complete = false) {
+        if (complete) {
+            EXPECT_EQ(canvas.texts().size(), rows.size());
+        }
         for (const Expected& e : rows) {
             const auto* call = canvas.find_text(e.text);
             ASSERT_NE(call, nullptr) << "missing " << e.text;
@@ -221,7 +226,8 @@ TEST_F(Columns, OneModuleLayout) {
             {"120 " DEG "F", corners(180, 340, 250, 360), {12, 500}, kYellow},
             {"SP 15.5%", corners(165, 395, 250, 415), {16, 500}, kSetpoint},
             {"0.0", corners(0, 335, 140, 415), {75, 900}, kGreen, kRight},
-            {"%", corners(140, 345, 230, 385), {30, 900}, kGreen}});
+            {"%", corners(140, 345, 230, 385), {30, 900}, kGreen}},
+           true);
     EXPECT_EQ(count(paint(DryerPicture::one_module), "0.0%"), 0);  // no moisture row for type 2
 
     // Temperature control, SI units, rice, staged batch with dual plenum.
@@ -245,8 +251,8 @@ TEST_F(Columns, OneModuleLayout) {
                     {"BATCH", corners(180, 280, 250, 300), {12, 500}, kGreen},
                     {"TIME", corners(180, 290, 250, 310), {12, 500}, kGreen},
                     {"BAT 7", corners(180, 310, 250, 330), {12, 500}, kWhite},
-                    {"Ave In:", corners(1, 30, 80, 50), {12, 500}, {0, 0, 150}},
-                    {"Ave Out:", corners(1, 55, 80, 75), {12, 500}, {0, 0, 150}},
+                    {"Ave In:", corners(1, 30, 80, 50), {12, 500}, {0, 90, 172}},
+                    {"Ave Out:", corners(1, 55, 80, 75), {12, 500}, {0, 90, 172}},
                     {"25.4%", corners(1, 40, 80, 70), {18, 500}, {0, 250, 0}},
                     {"15.0%", corners(1, 65, 80, 95), {18, 500}, {0, 250, 0}},
                     {"L-SP 37" DEG "C", corners(160, 395, 250, 415), {16, 500}, kSetpoint},
@@ -266,7 +272,8 @@ TEST_F(Columns, TwoModuleLayout) {
             {"TB 100", corners(155, 332, 255, 352), {16, 500}, kWhite},
             {"120 " DEG "F", corners(155, 344, 255, 364), {16, 500}, kSetpoint},
             {"SP: 15.5%", corners(155, 356, 255, 376), {16, 500}, kSetpoint},
-            {"0.0%", corners(155, 376, 255, 406), {30, 700}, kGreen}});
+            {"0.0%", corners(155, 376, 255, 406), {30, 700}, kGreen}},
+           true);
     set(frame::moisture_control_type.offset, 5);
     set(frame::grain_temp_source.offset, 9);  // any other source: entry 2
     model.display_celsius.set();
@@ -279,17 +286,19 @@ TEST_F(Columns, TwoModuleLayout) {
 
 TEST_F(Columns, ThreeModuleLayout) {
     auto canvas = paint(DryerPicture::three_modules);
-    expect(canvas, {{"21.5%", corners(142, 0, 242, 40), {30, 800}, kReading},
-                    {"140" DEG "F", corners(142, 200, 242, 240), {30, 800}, kCyan},
-                    {"0.0%", corners(142, 380, 242, 420), {30, 800}, kGreen},
-                    {"SP: 15.5%", corners(145, 365, 245, 385), {16, 800}, kYellow},
-                    {"3 SPEED", corners(145, 260, 245, 280), {16, 500}, kGreen},
-                    {"AUTO", corners(145, 275, 245, 295), {16, 500}, kGreen},
-                    {"HI 42", corners(145, 290, 245, 310), {16, 500}, kRed},
-                    {"BPH 1500", corners(145, 305, 245, 325), {16, 500}, kWhite},
-                    {"RPM 12.3", corners(145, 320, 245, 340), {16, 500}, kWhite},
-                    {"TB 100", corners(145, 335, 245, 355), {16, 500}, kWhite},
-                    {"120 " DEG "F", corners(145, 350, 245, 370), {16, 500}, kYellow}});
+    expect(canvas,
+           {{"21.5%", corners(142, 0, 242, 40), {30, 800}, kReading},
+            {"140" DEG "F", corners(142, 200, 242, 240), {30, 800}, kCyan},
+            {"0.0%", corners(142, 380, 242, 420), {30, 800}, kGreen},
+            {"SP: 15.5%", corners(145, 365, 245, 385), {16, 800}, kYellow},
+            {"3 SPEED", corners(145, 260, 245, 280), {16, 500}, kGreen},
+            {"AUTO", corners(145, 275, 245, 295), {16, 500}, kGreen},
+            {"HI 42", corners(145, 290, 245, 310), {16, 500}, kRed},
+            {"BPH 1500", corners(145, 305, 245, 325), {16, 500}, kWhite},
+            {"RPM 12.3", corners(145, 320, 245, 340), {16, 500}, kWhite},
+            {"TB 100", corners(145, 335, 245, 355), {16, 500}, kWhite},
+            {"120 " DEG "F", corners(145, 350, 245, 370), {16, 500}, kYellow}},
+           true);
     // Temperature control: the setpoint by drying mode.
     set(frame::moisture_control_type.offset, 1);
     canvas = paint(DryerPicture::three_modules);
@@ -311,17 +320,19 @@ TEST_F(Columns, ThreeModuleLayout) {
 TEST_F(Columns, TowerLayout) {
     set(frame::dryer_family.offset, 0x20);
     auto canvas = paint(DryerPicture::tower);
-    expect(canvas, {{"21.5%", corners(192, 40, 250, 60), {16, 500}, kReading},
-                    {"130" DEG "F", corners(195, 200, 250, 220), {16, 500}, kYellow},
-                    {"AUTO", corners(180, 290, 250, 310), {12, 500}, kGreen},
-                    {"HI 42", corners(180, 300, 250, 320), {12, 500}, kRed},
-                    {"RPM 1.23", corners(180, 310, 250, 330), {12, 500}, kWhite},
-                    {"BPH 1500", corners(180, 320, 250, 340), {12, 500}, kWhite},
-                    {"TB 100", corners(180, 330, 250, 350), {12, 500}, kWhite},
-                    {"120 " DEG "F", corners(180, 340, 250, 360), {12, 500}, kYellow},
-                    {"SP 15.5%", corners(165, 395, 250, 415), {16, 500}, kSetpoint},
-                    {"0.0", corners(0, 355, 120, 420), {60, 800}, kGreen, kRight},
-                    {"%", corners(125, 365, 215, 405), {25, 900}, kGreen}});
+    expect(canvas,
+           {{"21.5%", corners(192, 40, 250, 60), {16, 500}, kReading},
+            {"130" DEG "F", corners(195, 200, 250, 220), {16, 500}, kYellow},
+            {"AUTO", corners(180, 290, 250, 310), {12, 500}, kGreen},
+            {"HI 42", corners(180, 300, 250, 320), {12, 500}, kRed},
+            {"RPM 1.23", corners(180, 310, 250, 330), {12, 500}, kWhite},
+            {"BPH 1500", corners(180, 320, 250, 340), {12, 500}, kWhite},
+            {"TB 100", corners(180, 330, 250, 350), {12, 500}, kWhite},
+            {"120 " DEG "F", corners(180, 340, 250, 360), {12, 500}, kYellow},
+            {"SP 15.5%", corners(165, 395, 250, 415), {16, 500}, kSetpoint},
+            {"0.0", corners(0, 355, 120, 420), {60, 800}, kGreen, kRight},
+            {"%", corners(125, 365, 215, 405), {25, 900}, kGreen}},
+           true);
     EXPECT_EQ(count(canvas, "3 SPEED"), 0);  // no drying type row
     // Temperature control in SI units; the side readings stay in bushels and Fahrenheit.
     set(frame::moisture_control_type.offset, 0x85);
@@ -345,6 +356,11 @@ TEST_F(Columns, DisabledInEveryLayout) {
             model.display_celsius.assign(si);
             const auto canvas = paint(layout);
             EXPECT_EQ(count(canvas, "DISABLED"), 3) << int(layout) << " si " << si;
+            for (const auto* c : canvas.texts()) {
+                if (c->text == "DISABLED") {
+                    EXPECT_EQ(c->color, kWhite) << int(layout);
+                }
+            }
             for (const std::string& t : texts(canvas)) {
                 EXPECT_EQ(t.rfind("RPM", 0), std::string::npos) << t;
                 EXPECT_EQ(t.rfind("BPH", 0), std::string::npos) << t;

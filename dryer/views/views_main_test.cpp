@@ -35,6 +35,7 @@ constexpr Color kYellowish{200, 200, 0};
 constexpr Color kRed{255, 0, 0};
 constexpr Color kGreen{0, 255, 0};
 constexpr Color kBlue{0, 0, 255};
+constexpr Color kReadableBlue{0, 56, 255};  // the panels' blue, lightened to read on black
 constexpr Color kFault{200, 100, 0};
 constexpr Color kGrey{150, 150, 150};
 
@@ -120,12 +121,12 @@ TEST_F(Plenums, TwoPanels) {
     set_plenum(frame::burner_status, 1, 0x02);
     const RecordingCanvas c = paint();
     expect_texts(c,
-                 {{"PLENUM 2 (UPPER)", R(0, 0, 150, 20), {14, 900}, kBlue, kCentre},
+                 {{"PLENUM 2 (UPPER)", R(0, 0, 150, 20), {14, 900}, kReadableBlue, kCentre},
                   {"HIGH FIRE", R(0, 53, 150, 70), {14, 900}, kRed, kCentre},
                   {"SP:  102 °F ", R(0, 15, 150, 55), {30, 900}, kYellowish, kCentre},
                   {"152 °F ", R(150, 0, 400, 70), {80, 900}, kRed, kBoth},
-                  {"PLENUM 1 (LOWER)", R(0, 75, 150, 95), {14, 900}, kBlue, kCentre},
-                  {"LOW FIRE", R(0, 125, 150, 140), {14, 900}, kBlue, kCentre},
+                  {"PLENUM 1 (LOWER)", R(0, 75, 150, 95), {14, 900}, kReadableBlue, kCentre},
+                  {"LOW FIRE", R(0, 125, 150, 140), {14, 900}, kReadableBlue, kCentre},
                   {"SP:  101 °F ", R(0, 90, 150, 130), {30, 900}, kYellowish, kCentre},
                   {"151 °F ", R(150, 70, 400, 145), {80, 900}, kRed, kBoth}},
                  "two panels");
@@ -147,7 +148,7 @@ TEST_F(Plenums, ThreePanels) {
                    {1, "PLENUM 1 (LOWER)", 0, 133}};
     for (const auto& col : columns) {
         const std::string n = std::to_string(col.plenum);
-        expected.push_back({col.name, R(col.l, 0, col.r, 20), {12, 100}, kBlue, kCentre});
+        expected.push_back({col.name, R(col.l, 0, col.r, 20), {12, 100}, kReadableBlue, kCentre});
         expected.push_back({"HIGH FIRE", R(col.l, 50, col.r, 70), {12, 100}, kRed, kCentre});
         expected.push_back(
             {"SP:  10" + n + " °F ", R(col.l, 20, col.r, 60), {25, 900}, kYellowish, kCentre});
@@ -179,7 +180,7 @@ TEST_F(Plenums, FourPanels) {
     std::vector<Text> expected;
     for (const Place& p : places) {
         const std::string n = std::to_string(p.plenum);
-        expected.push_back({"PLENUM " + n, p.name, {16, 600}, kBlue, kLeft});
+        expected.push_back({"PLENUM " + n, p.name, {16, 600}, kReadableBlue, kLeft});
         expected.push_back({"HIGH FIRE", p.word, {16, 600}, kRed, kLeft});
         expected.push_back({"SETPOINT", p.label, {12, 400}, kYellowish, kCentre});
         expected.push_back({"10" + n, p.setpoint, {25, 300}, kYellowish, kCentre});
@@ -203,19 +204,19 @@ TEST_F(Plenums, SixPanels) {
          kRightV},
         {5, R(270, 73, 320, 90), R(270, 120, 295, 150), R(280, 110, 385, 145), R(310, 90, 385, 105),
          kRightV},
-        {4, R(135, 0, 190, 20), R(135, 45, 160, 75), R(175, 35, 260, 70), R(175, 20, 250, 35),
+        {4, R(135, 0, 190, 20), R(135, 45, 160, 75), R(165, 35, 260, 70), R(175, 20, 250, 35),
          kRightV},
-        {3, R(135, 73, 190, 90), R(135, 120, 160, 150), R(175, 110, 260, 145), R(175, 90, 250, 105),
+        {3, R(135, 73, 190, 90), R(135, 120, 160, 150), R(165, 110, 260, 145), R(175, 90, 250, 105),
          kRightV},
-        {2, R(3, 0, 55, 20), R(0, 45, 25, 75), R(40, 35, 125, 70), R(40, 20, 120, 35), kRight},
-        {1, R(3, 73, 55, 90), R(0, 120, 25, 150), R(40, 110, 125, 145), R(40, 90, 120, 105),
+        {2, R(3, 0, 55, 20), R(0, 45, 25, 75), R(30, 35, 125, 70), R(40, 20, 120, 35), kRight},
+        {1, R(3, 73, 55, 90), R(0, 120, 25, 150), R(30, 110, 125, 145), R(40, 90, 120, 105),
          kRight},
     };
     std::vector<Text> expected;
     for (const Place& p : places) {
         const std::string n = std::to_string(p.plenum);
         const Rect label{p.setpoint.left, p.setpoint.top - 17, p.setpoint.width, p.setpoint.height};
-        expected.push_back({"PLENUM " + n, p.name, {12, 100}, kBlue, kCentre});
+        expected.push_back({"PLENUM " + n, p.name, {12, 100}, kReadableBlue, kCentre});
         expected.push_back({"SP", label, {16, 500}, {255, 255, 0}, kCentre});
         expected.push_back({"10" + n, p.setpoint, {16, 500}, {255, 255, 0}, kRight});
         expected.push_back(
@@ -271,14 +272,14 @@ TEST_F(Plenums, BurnerStateWords) {
         {A::three, 3, 0x00, 0x10, 0x06, 0, 153, "SENSOR OPEN", kFault},
         // Only the status bits decide in one to three panels...
         {A::two, 1, 0x00, 0x00, 0x06, 0, 261, "HIGH FIRE", kRed},
-        {A::one, 1, 0x00, 0x00, 0x02, 0, -36, "LOW FIRE", kBlue},
+        {A::one, 1, 0x00, 0x00, 0x02, 0, -36, "LOW FIRE", kReadableBlue},
         // ...only the temperature in four and six.
         {A::four, 1, 0x00, 0x00, 0x06, 0, 261, "Plenum 1 Sensor Shorted", kFault},
         {A::four, 1, 0x00, 0x00, 0x06, 0, -36, "Plenum 1 Sensor Open", kFault},
         {A::six, 1, 0x00, 0x00, 0x06, 0, 261, "Plenum 1 Sensor Shorted", kFault},
         {A::six, 5, 0x00, 0x00, 0x06, 0, -36, "Plenum 5 Sensor Open", kFault},
         {A::four, 1, 0x00, 0x30, 0x06, 0, 260, "HIGH FIRE", kRed},
-        {A::six, 1, 0x00, 0x10, 0x02, 0, -35, "LOW FIRE", kBlue},
+        {A::six, 1, 0x00, 0x10, 0x02, 0, -35, "LOW FIRE", kReadableBlue},
         {A::four, 2, 0x01, 0x00, 0x06, 0, 261, "Purging...", kGreen},
         {A::one, 1, 0x00, 0x00, 0x00, 0x22, 151, "BURNER OFF", kGreen},
         {A::one, 1, 0x00, 0x00, 0x02, 0x22, 151, "BURNER ON", kRed},
@@ -324,10 +325,10 @@ TEST_F(Plenums, StagedBatchDualPlenumShowsBothSetpoints) {
                      {{second ? "120 °F " : "101 °F ",
                        R(0, 15, 150, 75),
                        {40, 900},
-                       second ? kBlue : kRed,
+                       second ? kReadableBlue : kRed,
                        kCentre},
                       {" 101 °F ", R(0, 50, 150, 70), {16, 400}, kRed, kLeft},
-                      {" 120 °F ", R(0, 50, 150, 70), {16, 400}, kBlue, kRight}},
+                      {" 120 °F ", R(0, 50, 150, 70), {16, 400}, kReadableBlue, kRight}},
                      second ? "second setpoint" : "first setpoint");
     }
     // Continuous flow, or batch without dual plenum: the plain setpoint only.
@@ -347,7 +348,7 @@ TEST_F(Plenums, SiUnitsConvertEverySetpointAndTemperature) {
                  {{"100 °C ", R(0, 15, 150, 75), {40, 900}, kRed, kCentre},
                   {"-40 °C ", R(150, 0, 400, 120), {80, 900}, kRed, kBoth},
                   {" 100 °C ", R(0, 50, 150, 70), {16, 400}, kRed, kLeft},
-                  {" 10 °C ", R(0, 50, 150, 70), {16, 400}, kBlue, kRight}},
+                  {" 10 °C ", R(0, 50, 150, 70), {16, 400}, kReadableBlue, kRight}},
                  "one panel SI");
     s().set(frame::fan_heater_count_code.offset, 3);
     c = paint();
@@ -360,7 +361,7 @@ TEST_F(Plenums, SiUnitsConvertEverySetpointAndTemperature) {
     c = paint();
     expect_texts(c,
                  {{"100", R(0, 120, 25, 150), {16, 500}, {255, 255, 0}, kRight},
-                  {"-40 °C ", R(40, 110, 125, 145), {30, 900}, kRed, kRight}},
+                  {"-40 °C ", R(30, 110, 125, 145), {30, 900}, kRed, kRight}},
                  "six panels SI");
 }
 
@@ -506,6 +507,85 @@ TEST_F(Bar, ConditionsInTheirOrder) {
     }
 }
 
+// Each condition of the bar set on its own shows its line; set together with the next one
+// down, the first still wins.
+TEST_F(Bar, EachConditionWinsOverTheNextOne) {
+    auto bits = [](ByteArea& s, const frame::Field& f, std::uint8_t mask) {
+        s.set(f.offset, static_cast<std::uint8_t>(s.get(f.offset) | mask));
+    };
+    struct Condition {
+        std::function<void(ByteArea&)> set;
+        const char* line;
+    };
+    const Condition conditions[] = {
+        {[&](ByteArea& s) { bits(s, frame::status_bar_bytes, 0x20); }, "** AIRSWITCH DISABLED **"},
+        {[&](ByteArea& s) {
+             s.set(frame::mc_learning_minutes.offset, 10);
+             bits(s, frame::switch_inputs, 0x04);
+             bits(s, frame::dryer_state_a, 0x08);
+             bits(s, frame::moisture_control_type, 0x03);
+         },
+         "M/C AUTO MODE: 10 Minutes"},
+        {[&](ByteArea& s) {
+             bits(s, frame::control_flags, 0x08);
+             bits(s, frame::run_flags, 0x40);
+         },
+         "TEMP HOLD... [- 0 °F]"},
+        {[](ByteArea& s) {
+             s.set(frame::dryer_state_a.offset,
+                   static_cast<std::uint8_t>(s.get(frame::dryer_state_a.offset) & ~0x80));
+         },
+         "LOADING..."},
+        {[&](ByteArea& s) { bits(s, frame::dryer_state_b, 0x01); }, "UNLOADING..."},
+        {[&](ByteArea& s) {
+             bits(s, frame::run_flags, 0x40);
+             bits(s, frame::batch_options, 0x01);
+             s.set(frame::drying_mode.offset, 1);
+         },
+         "UNLOAD HOLD"},
+        {[&](ByteArea& s) { bits(s, frame::run_flags, 0x40); }, "DRYER STARTED"},
+        {[&](ByteArea& s) { bits(s, frame::cooling_state, 0x01); }, "DRYER COOLING DOWN"},
+        {[](ByteArea&) {}, "DRYER STOPPED"},
+    };
+    for (std::size_t i = 0; i < std::size(conditions); ++i) {
+        DryerModel alone;
+        alone.dryer_status.set(frame::dryer_state_a.offset, 0xA0);
+        conditions[i].set(alone.dryer_status);
+        EXPECT_EQ(StateBar(alone, blink).line().text, conditions[i].line) << "alone";
+        if (i + 1 == std::size(conditions)) break;
+        DryerModel both;
+        both.dryer_status.set(frame::dryer_state_a.offset, 0xA0);
+        conditions[i + 1].set(both.dryer_status);
+        conditions[i].set(both.dryer_status);
+        EXPECT_EQ(StateBar(both, blink).line().text, conditions[i].line)
+            << "over " << conditions[i + 1].line;
+    }
+}
+
+// The learning line needs all four of its conditions.
+TEST_F(Bar, LearningLineNeedsEachOfItsConditions) {
+    struct Row {
+        const char* missing;
+        std::uint8_t minutes, switches, state_a, type;
+    };
+    const Row rows[] = {
+        {"nothing", 10, 0x04, 0xA8, 0x03},      {"minutes left", 0, 0x04, 0xA8, 0x03},
+        {"switch bit 2", 10, 0x00, 0xA8, 0x03}, {"dryer state bit 3", 10, 0x04, 0xA0, 0x03},
+        {"type 3", 10, 0x04, 0xA8, 0x02},
+    };
+    for (const Row& r : rows) {
+        DryerModel m;
+        m.dryer_status.set(frame::mc_learning_minutes.offset, r.minutes);
+        m.dryer_status.set(frame::switch_inputs.offset, r.switches);
+        m.dryer_status.set(frame::dryer_state_a.offset, r.state_a);
+        m.dryer_status.set(frame::moisture_control_type.offset, r.type);
+        const bool learning = std::string(r.missing) == "nothing";
+        EXPECT_EQ(StateBar(m, blink).line().text,
+                  learning ? "M/C AUTO MODE: 10 Minutes" : "DRYER STOPPED")
+            << "without " << r.missing;
+    }
+}
+
 TEST_F(Bar, LoadingColourFollowsTheRatio) {
     struct Row {
         MinSec remaining, total;
@@ -596,7 +676,7 @@ protected:
 };
 
 constexpr Color kHeat{200, 200, 0};
-constexpr Color kCool{0, 0, 250};
+constexpr Color kCool{0, 60, 250};  // lightened to read on black
 constexpr Color kUnload{0, 250, 0};
 
 TEST_F(Batch, OneHeatStage) {

@@ -41,7 +41,7 @@ void HelpDialog::paint(ui::Dialog& dialog, ui::Canvas& canvas) {
                                          s.get(frame::active_warning.offset));
         const auto file = disk_.map(door ? door_picture_path(tasks_.warning_picture_frame)
                                          : help_picture_path(node_, warning_));
-        if (!file || !canvas.bitmap_file(*file, kHelpPictureAt)) {
+        if (!file || !canvas.bitmap_file(*file, kHelpPictureAt, kHelpPictureSize)) {
             picture_missing_ = true;
             ask_about_picture(dialog);
         }

@@ -13,7 +13,9 @@ namespace orvane {
 
 inline constexpr int kHelpCloseButton = 1224;
 inline constexpr int kHelpTextList = 1225;
+// The picture shows in this block of the dialog; a larger one is cut to it.
 inline constexpr ui::Point kHelpPictureAt{10, 0};
+inline constexpr ui::Size kHelpPictureSize{500, 400};
 
 // Dialog 169, "Shutdown Help File - 34": the help picture of a warning (or the door animation)
 // and its help text.

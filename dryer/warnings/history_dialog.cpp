@@ -45,8 +45,10 @@ void HistoryDialog::init(ui::Dialog& d) {
         list->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         const int widths[] = {280, 140, 90, 90};
         for (int c = 0; c < 4; ++c) list->setColumnWidth(c, widths[c]);
-        list->setColumnWidth(0, 325);
-        list->setColumnWidth(1, 90);
+        // The Node ID column takes what the longest node name needs from the message column,
+        // which keeps room for the longest message.
+        list->setColumnWidth(0, 315);
+        list->setColumnWidth(1, 100);
     }
     history_.refresh_count();
     fill(d, SortOrder::time_message_node);

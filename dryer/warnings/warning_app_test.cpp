@@ -184,6 +184,36 @@ TEST_F(Warnings, AMissingPictureAsksRetryOrCancel) {
     }
 }
 
+TEST_F(Warnings, AFullSizePictureShowsInItsBlockAboveTheText) {
+    QImage img(640, 480, QImage::Format_RGB32);
+    img.fill(Qt::darkGreen);
+    ASSERT_TRUE(img.save(
+        QString::fromStdString(
+            (dir.path() / "disk" / "WarningBitmaps" / "NID_15_WARNING_ID_02.bmp").string()),
+        "BMP"));
+    set_warning(15, 2);
+    app->tasks().hundred_ms();
+    bool seen = false;
+    ui::test::soon([&] {
+        ui::Dialog* d = top();
+        ASSERT_NE(d, nullptr);
+        seen = true;
+        const QImage shown = ui::test::grab_image(*d->client());
+        const QColor green(Qt::darkGreen);
+        // The block (10, 0)-(510, 400) holds the picture, and only it.
+        for (const QPoint p : {QPoint(10, 0), QPoint(509, 0), QPoint(10, 399), QPoint(509, 399)})
+            EXPECT_EQ(shown.pixelColor(p), green) << p.x() << "," << p.y();
+        for (const QPoint p : {QPoint(9, 200), QPoint(511, 200), QPoint(200, 401)})
+            EXPECT_NE(shown.pixelColor(p), green) << p.x() << "," << p.y();
+        // The text list lies below it.
+        EXPECT_GE(ui::find_control(d->client(), kHelpTextList)->geometry().top(), 400);
+        d->end(kHelpCloseButton);
+    });
+    ASSERT_TRUE(ui::click_control(window()->client(), kWarningHelpButton));
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(prompter.asked.empty());
+}
+
 TEST_F(Warnings, HelpOpenedFromTheHistoryStaysWhenTheWarningClears) {
     for (int f = 141; f <= 144; ++f) write_picture("IMG_0" + std::to_string(f) + ".bmp");
     record(14, 5);
@@ -289,7 +319,7 @@ TEST_F(Warnings, HistoryDialogSortsAndListsInReverse) {
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->columnCount(), 4);
         const char* headers[] = {"Shutdown ID", "Node ID", "Date", "Time"};
-        const int widths[] = {325, 90, 90, 90};
+        const int widths[] = {315, 100, 90, 90};  // the Node ID column holds its longest name
         for (int c = 0; c < 4; ++c) {
             EXPECT_EQ(list->headerItem()->text(c).toStdString(), headers[c]);
             EXPECT_EQ(list->columnWidth(c), widths[c]);

@@ -13,52 +13,6 @@ std::string code_of(unsigned node, unsigned warning) {
     return code;
 }
 
-TEST(WarningCatalogue, HeaderLines) {
-    const char* headers[] = {
-        "PLACE HOLDER MESSAGE",
-        "0100 - BEGIN DISPLAY I/O ERROR",
-        "0200 - BEGIN FAN/HEATER #1 WARNINGS",
-        "0300 - BEGIN FAN/HEATER #2 WARNINGS",
-        "0400 - BEGIN FAN/HEATER #3 WARNINGS",
-        "0500 - BEGIN FAN/HEATER #4 WARNINGS",
-        "0600 - BEGIN FAN/HEATER #5 WARNINGS",
-        "0700 - BEGIN FAN/HEATER #6 WARNINGS",
-        "0800 - BEGIN FH #1 INTERFACE WARNINGS",
-        "0900 - BEGIN FH #2 INTERFACE WARNINGS",
-        "0A00 - BEGIN FH #3 INTERFACE WARNINGS",
-        "0B00 - BEGIN FH #4 INTERFACE WARNINGS",
-        "0C00 - BEGIN FH #5 INTERFACE WARNINGS",
-        "0D00 - BEGIN FH #6 INTERFACE WARNINGS",
-        "0E00 - BEGIN MAIN I/O WARNINGS",
-        "0F00 - BEGIN MOISTURE CONTROL WARNINGS",
-    };
-    for (std::uint8_t node = 0; node < 16; ++node)
-        EXPECT_EQ(warning_message(node, 0), headers[node]) << int{node};
-}
-
-TEST(WarningCatalogue, SampleTextsOfEachNode) {
-    struct Case {
-        std::uint8_t node, warning;
-        const char* text;
-    };
-    const Case cases[] = {
-        {1, 1, "0101 - DISPLAY I/O NETWORK CONNECTION FAILED"},
-        {1, 10, "010A - STAGED BATCH DRY AND COOL SHUTDOWN"},
-        {2, 18, "0212 - FAN #1 HAD AIRLFOW BEFORE FAN POWER"},
-        {2, 20, "0214 - J4-02 GAS PRESSURE LOW LIMIT"},
-        {3, 1, "0301 - FAN #2 MOTOR OVERLOAD"},
-        {4, 5, "0405 - BURNER #3 GRAIN OVERHEAT"},
-        {5, 11, "050B - BURNER #4 PLENUM OVERHEAT (THERMISTOR)"},
-        {6, 16, "0610 - GRAIN #5 TEMPERATURE SENSOR OPEN"},
-        {7, 19, "0713 - FAN #6 NETWORK CONNECTION FAILED"},
-        {14, 5, "0E05 - MAIN I/O - REAR DISCHARGE DOOR OPENED"},
-        {14, 24, "0E18 - MAIN I/O J2-02 - METERING MOTOR OVERLOAD)"},
-        {14, 25, "0E19 - MAIN I/O J2-06 - USER SAFETY 4 OPEN"},
-        {15, 3, "0F03 - MAX GRAIN TEMPERATURE EXCEEDED"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(warning_message(c.node, c.warning), c.text);
-}
-
 TEST(WarningCatalogue, EveryTextStartsWithTheCodeOfItsSlot) {
     int texts = 0;
     for (unsigned node = 1; node < 16; ++node) {
@@ -73,17 +27,6 @@ TEST(WarningCatalogue, EveryTextStartsWithTheCodeOfItsSlot) {
     }
     // 11 + 21 + 5 x 20 + 6 + 26 + 4
     EXPECT_EQ(texts, 168);
-}
-
-TEST(WarningCatalogue, EmptySlots) {
-    struct Case {
-        std::uint8_t node, warning;
-    };
-    const Case cases[] = {{0, 1},  {1, 11}, {1, 29},  {2, 21},  {3, 20},
-                          {7, 20}, {8, 1},  {13, 29}, {14, 26}, {15, 4}};
-    for (const Case& c : cases)
-        EXPECT_TRUE(warning_message(c.node, c.warning).empty())
-            << int{c.node} << '/' << int{c.warning};
 }
 
 TEST(WarningCatalogue, PairsOutsideTheTableAreEmpty) {

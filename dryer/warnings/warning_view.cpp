@@ -20,8 +20,10 @@ constexpr Color kBarEdge{20, 50, 20};
 constexpr Color kRed{255, 0, 0};
 constexpr Color kBlue{0, 0, 255};
 constexpr Color kDarkBlue{0, 0, 100};
-constexpr Color kPromptBlue{0, 0, 200};
-constexpr Color kPromptRed{175, 0, 0};
+// The small texts on the grey background take the nearest shades of their blue and red that
+// read on it (3:1): the dark blue of the grain temperature line and a dark red.
+constexpr Color kPromptBlue = kDarkBlue;
+constexpr Color kPromptRed{58, 0, 0};
 constexpr Color kGreen{0, 255, 0};
 constexpr unsigned kCentred = ui::align_center | ui::align_vcenter | ui::align_single_line;
 
@@ -71,7 +73,7 @@ void WarningView::step_bar() {
 void WarningView::paint_connection_lost(ui::Canvas& canvas) {
     link_.resync_request.set();
     canvas.text("Trying to Reconnect...", Rect::from_corners(5, 5, 325, 50), Font{24, 700},
-                kReconnectBlue, ui::align_left);
+                kDarkBlue, ui::align_left);
     canvas.line({105, 70}, {255, 70}, 10, kBarGreen);
     canvas.line({105, 65}, {255, 65}, 1, kBarEdge);
     canvas.line({105, 75}, {255, 75}, 1, kBarEdge);
@@ -105,7 +107,9 @@ void WarningView::paint_warning(ui::Canvas& canvas, std::uint8_t node_id, std::u
             const MinSec left = s.min_sec(frame::emergency_cooldown_remaining.offset);
             char text[32];
             std::snprintf(text, sizeof text, "COOL DOWN: %d:%02d", left.minutes, left.seconds);
-            canvas.text(text, rows(5, 45), Font{40, 900}, kBlue, kCentred);
+            // Centred between 25 and 405 the longest count-down runs into the warning sign;
+            // its rows are free up to the window's right edge, so it centres right of the sign.
+            canvas.text(text, Rect::from_corners(68, 5, 424, 45), Font{40, 900}, kBlue, kCentred);
         } else {
             canvas.text("WARNING!", rows(0, 50), Font{50, 900}, kRed, kCentred);
         }
@@ -131,14 +135,20 @@ void WarningView::paint_warning(ui::Canvas& canvas, std::uint8_t node_id, std::u
         } else {
             canvas.text("PRESS START FOR EMERGENCY COOLING", rows(220, 250), prompt, kPromptBlue,
                         kCentred);
-            canvas.text("WARNING: BEFORE ENTERING EMERGENCY COOLING INPSPECT", rows(250, 270),
-                        prompt, kPromptRed, kCentred);
+            // The longest line of the window: it takes the window's whole width, which these
+            // rows leave free, so the safety instruction is read whole.
+            canvas.text("WARNING: BEFORE ENTERING EMERGENCY COOLING INPSPECT",
+                        Rect::from_corners(5, 250, 425, 270), prompt, kPromptRed, kCentred);
             canvas.text("DRYER FOR CAUSE OF TEMPERATURE HI LIMIT!", rows(270, 290), prompt,
                         kPromptRed, kCentred);
         }
     }
-    if (cool_down)
-        canvas.text("PRESS START TO RESTART DRYER", rows(220, 250), prompt, kPromptBlue, kCentred);
+    if (cool_down) {
+        // Below a grain overheat's own prompt the restart line would be drawn over it; it
+        // takes the free rows above "PRESS STOP BUTTON TO CLEAR" instead.
+        const Rect place = is_grain_overheat(node_id, warning_id) ? rows(177, 200) : rows(220, 250);
+        canvas.text("PRESS START TO RESTART DRYER", place, prompt, kPromptBlue, kCentred);
+    }
     title(kShuttingDownTitle);
 }
 

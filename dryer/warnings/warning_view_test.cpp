@@ -70,7 +70,7 @@ TEST_F(WarningWindowDrawing, ConnectionLost) {
     EXPECT_EQ(canvas.calls()[0].kind, Kind::fill_rect);
     EXPECT_EQ(canvas.calls()[0].rect, (Rect{0, 0, 426, 301}));
     EXPECT_EQ(canvas.calls()[0].color, (Color{100, 100, 100}));
-    expect_text("Trying to Reconnect...", Rect::from_corners(5, 5, 325, 50), {24, 700}, {0, 0, 150},
+    expect_text("Trying to Reconnect...", Rect::from_corners(5, 5, 325, 50), {24, 700}, {0, 0, 100},
                 ui::align_left);
     EXPECT_TRUE(has_line({105, 70}, {255, 70}, 10, {0, 125, 0}));
     EXPECT_TRUE(has_line({105, 65}, {255, 65}, 1, {20, 50, 20}));
@@ -124,11 +124,11 @@ TEST_F(WarningWindowDrawing, GrainOverheatBeforeEmergencyCooling) {
     expect_text("PRESS STOP BUTTON TO CLEAR", Rect::from_corners(25, 200, 405, 225), {16, 900},
                 {0, 255, 0});
     expect_text("PRESS START FOR EMERGENCY COOLING", Rect::from_corners(25, 220, 405, 250),
-                {16, 900}, {0, 0, 200});
+                {16, 900}, {0, 0, 100});
     expect_text("WARNING: BEFORE ENTERING EMERGENCY COOLING INPSPECT",
-                Rect::from_corners(25, 250, 405, 270), {16, 900}, {175, 0, 0});
+                Rect::from_corners(5, 250, 425, 270), {16, 900}, {58, 0, 0});
     expect_text("DRYER FOR CAUSE OF TEMPERATURE HI LIMIT!", Rect::from_corners(25, 270, 405, 290),
-                {16, 900}, {175, 0, 0});
+                {16, 900}, {58, 0, 0});
     EXPECT_EQ(texts().size(), 6u);
     EXPECT_EQ(title, " WARNING - DRYER SHUTTING DOWN!");
 
@@ -163,9 +163,9 @@ TEST_F(WarningWindowDrawing, GrainOverheatDuringEmergencyCooling) {
                     {0, 0, 255});
         expect_text(s.line, Rect::from_corners(25, 28, 405, 50), {20, 500}, {0, 0, 100});
         expect_text("WARNING: CONTINUE TO MONITOR DRYER", Rect::from_corners(25, 220, 405, 250),
-                    {16, 900}, {175, 0, 0});
+                    {16, 900}, {58, 0, 0});
         expect_text("AND TEMPERATURES!", Rect::from_corners(25, 270, 405, 290), {16, 900},
-                    {175, 0, 0});
+                    {58, 0, 0});
         EXPECT_EQ(canvas.find_text("PRESS START FOR EMERGENCY COOLING"), nullptr);
         EXPECT_EQ(canvas.find_text("WARNING!"), nullptr);
     }
@@ -182,11 +182,42 @@ TEST_F(WarningWindowDrawing, CoolDown) {
     model.dryer_status.set_min_sec(frame::emergency_cooldown_remaining.offset, {12, 5});
     tasks.blink_flags = TaskState::kSlowBlink;
     paint();
-    expect_text("COOL DOWN: 12:05", Rect::from_corners(25, 5, 405, 45), {40, 900}, {0, 0, 255});
+    expect_text("COOL DOWN: 12:05", Rect::from_corners(68, 5, 424, 45), {40, 900}, {0, 0, 255});
     expect_text("PRESS START TO RESTART DRYER", Rect::from_corners(25, 220, 405, 250), {16, 900},
-                {0, 0, 200});
+                {0, 0, 100});
     EXPECT_EQ(canvas.find_text("WARNING!"), nullptr);
     EXPECT_EQ(canvas.find_text("PRESS START FOR EMERGENCY COOLING"), nullptr);
+
+    // A grain overheat keeps its own prompt in those rows; the restart line moves above.
+    warning(4, 5);
+    paint();
+    expect_text("PRESS START TO RESTART DRYER", Rect::from_corners(25, 177, 405, 200), {16, 900},
+                {0, 0, 100});
+    expect_text("PRESS START FOR EMERGENCY COOLING", Rect::from_corners(25, 220, 405, 250),
+                {16, 900}, {0, 0, 100});
+}
+
+TEST_F(WarningWindowDrawing, HeadlinePrecedence) {
+    struct Row {
+        std::uint8_t run_flags;
+        const char* headline;
+    };
+    const Row rows[] = {
+        {0x12, "EMERGENCY COOLING"},  // emergency cooling over the cool-down
+        {0x10, "EMERGENCY COOLING"},
+        {0x02, "COOL DOWN: 0:00"},
+        {0x00, "WARNING!"},
+    };
+    warning(2, 1);
+    tasks.blink_flags = TaskState::kSlowBlink;
+    for (const Row& r : rows) {
+        run_flags(r.run_flags);
+        paint();
+        std::vector<std::string> headlines;
+        for (const Call* c : canvas.texts())
+            if (c->font.height >= 30) headlines.push_back(c->text);
+        EXPECT_EQ(headlines, std::vector<std::string>{r.headline}) << int(r.run_flags);
+    }
 }
 
 TEST_F(WarningWindowDrawing, DoorOpenedHasNoCoolingPrompt) {

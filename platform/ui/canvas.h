@@ -40,6 +40,8 @@ public:
     virtual bool bitmap(int resource, Point p) = 0;
     // A picture file (.bmp and other formats the image loader takes); false when unreadable.
     virtual bool bitmap_file(const std::filesystem::path& file, Point p) = 0;
+    // The same, as a block copy: only the picture's top-left part of `block` size, at p.
+    virtual bool bitmap_file(const std::filesystem::path& file, Point p, Size block) = 0;
 };
 
 }  // namespace orvane::ui

@@ -76,6 +76,14 @@ TEST(RecordingCanvasTest, KeepsEveryCallWithItsArguments) {
              c.bitmap_file("/no/such/W1.bmp", {3, 4});
          },
          {.kind = Kind::bitmap_file, .points = {{3, 4}}, .file = "/no/such/W1.bmp"}},
+        {"picture file, a block of it",
+         [](Canvas& c) {
+             c.bitmap_file("/no/such/W1.bmp", {10, 0}, {500, 400});
+         },
+         {.kind = Kind::bitmap_file,
+          .rect = {10, 0, 500, 400},
+          .points = {{10, 0}},
+          .file = "/no/such/W1.bmp"}},
     };
     for (const RecordCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,6 +215,60 @@ TEST(QtCanvasTest, TextWrapsUnlessSingleLineAndFollowsTheFontHeight) {
     EXPECT_LE(single.right(), 119) << "clipped to its rectangle";
     const QRect big = ink_of(align_left | align_single_line, {32, 400});
     EXPECT_GT(big.height(), single.height() * 3 / 2);
+}
+
+TEST(TextInkTest, MeasuresWhereTheQtCanvasPutsTheGlyphs) {
+    struct Case {
+        const char* text;
+        Rect box;
+        Font font;
+        unsigned align;
+        bool fits;
+    };
+    // Drawn in the middle of a large image, so a text that does not fit is only clipped by
+    // its own rectangle.
+    const Case cases[] = {
+        {"88", Rect::from_corners(100, 115, 190, 190), {66, 900}, align_right | align_single_line,
+         true},
+        {"188", Rect::from_corners(100, 115, 190, 190), {66, 900}, align_right | align_single_line,
+         false},
+        {"Plenum 1 Sensor Shorted", Rect::from_corners(100, 100, 200, 120), {16, 600},
+         align_left | align_single_line, false},
+        {"LOW FIRE", Rect::from_corners(100, 100, 200, 120), {16, 600},
+         align_left | align_single_line, true},
+        {"248 \u00B0F ", Rect::from_corners(100, 100, 350, 175), {80, 900},
+         align_center | align_vcenter | align_single_line, true},
+        {"248 \u00B0F ", Rect::from_corners(100, 100, 350, 130), {80, 900},
+         align_center | align_vcenter | align_single_line, false},
+        {"Trying to Reconnect...", Rect::from_corners(105, 105, 425, 150), {24, 700}, align_left,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        RecordingCanvas recorded;
+        recorded.text(c.text, c.box, c.font, colors::white, c.align);
+        const RecordingCanvas::Call& call = *recorded.texts().front();
+        EXPECT_EQ(fits(call), c.fits) << to_string(call);
+        EXPECT_EQ(recorded.texts_not_fitting().size(), c.fits ? 0u : 1u);
+
+        QImage img = black_image(600, 300);
+        {
+            QtCanvas canvas(img);
+            canvas.text(c.text, c.box, c.font, colors::white, c.align);
+        }
+        const QRect drawn = inked(img);
+        const Rect ink = ink_of(call);
+        if (c.fits) {
+            // Anti-aliasing may leave a faint pixel either side.
+            EXPECT_NEAR(drawn.left(), ink.left, 1);
+            EXPECT_NEAR(drawn.right() + 1, ink.right(), 1);
+            EXPECT_NEAR(drawn.top(), ink.top, 1);
+            EXPECT_NEAR(drawn.bottom() + 1, ink.bottom(), 1);
+        } else {
+            // Cut: the panel shows less than the glyphs need.
+            EXPECT_LT(drawn.width() * drawn.height(), ink.width * ink.height);
+        }
+    }
 }
 
 TEST(QtCanvasTest, DrawsCatalogueBitmapsAndPictureFiles) {

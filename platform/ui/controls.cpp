@@ -11,10 +11,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTreeWidget>
 
-#include "platform/ui/window_parts.h"
 #include "platform/ui/resource_catalogue.h"
+#include "platform/ui/window_parts.h"
 
 namespace orvane::ui {
 
@@ -33,6 +35,26 @@ public:
 
 protected:
     void nextCheckState() override {}
+};
+
+// A push button whose text wraps at word boundaries, as the panel's multi-line buttons do.
+class WrappingButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter p(this);
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        const QString label = opt.text;
+        opt.text.clear();
+        p.drawControl(QStyle::CE_PushButton, opt);
+        const QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                 QPalette::ButtonText));
+        p.drawText(room, Qt::AlignCenter | Qt::TextWordWrap, label);
+    }
 };
 
 QString qstring(const std::string& utf8) {
@@ -179,7 +201,9 @@ QWidget* create_control(QWidget* parent, const ControlTemplate& t) {
     QWidget* w = nullptr;
     switch (t.type) {
         case ControlType::push_button: {
-            auto* b = new QPushButton(text, parent);
+            auto* b =
+                t.multiline ? new WrappingButton(text, parent) : new QPushButton(text, parent);
+            b->setProperty(kWrapsText, t.multiline);
             route_clicks(b);
             w = b;
             break;

@@ -29,6 +29,9 @@ private:
     int pressed_;
 };
 
+// Property set on push buttons whose text wraps onto several lines.
+inline constexpr char kWrapsText[] = "wraps_text";
+
 // Controls are found by their id inside a window's client area or a dialog.
 QWidget* find_control(const QWidget* container, int id);
 int control_id(const QWidget* control);            // -1 when it has none

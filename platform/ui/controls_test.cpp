@@ -46,27 +46,37 @@ struct TypeCase {
     std::string text;  // what control_text reads back
 };
 
+// One case, built in a call: GCC's optimiser otherwise reports the strings of a brace-built
+// array of these as maybe uninitialized.
+TypeCase type_case(ControlType type, int id, const char* text, Rect rect, const char* qt_class,
+                   int normal = 0, int pressed = 0) {
+    TypeCase c;
+    c.t.type = type;
+    c.t.id = id;
+    c.t.text = text;
+    c.t.rect = rect;
+    c.t.bitmap_normal = normal;
+    c.t.bitmap_pressed = pressed;
+    c.qt_class = qt_class;
+    c.text = text;
+    return c;
+}
+
 TEST(ControlsTest, CreatesEachControlTypeWithItsIdTextAndPlace) {
     const TypeCase cases[] = {
-        {{ControlType::push_button, 1001, "ACCEPT", {5, 5, 80, 30}}, "QPushButton", "ACCEPT"},
-        {{ControlType::bitmap_button, 36898, "CHART VIEW BUTTON", {10, 10, 200, 50}, 283, 282},
-         "QAbstractButton",
-         "CHART VIEW BUTTON"},
-        {{ControlType::check_box, 1045, "Sorted by warning.", {5, 40, 150, 20}},
-         "QCheckBox",
-         "Sorted by warning."},
-        {{ControlType::option_box, 1049, "1 HOUR", {5, 60, 100, 20}}, "QRadioButton", "1 HOUR"},
-        {{ControlType::group_box, 1234, "Speed Adjust", {0, 0, 200, 100}},
-         "QGroupBox",
-         "Speed Adjust"},
-        {{ControlType::static_text, 1263, "Used Space:", {5, 80, 100, 20}},
-         "QLabel",
-         "Used Space:"},
-        {{ControlType::edit_readonly, 1050, "180", {5, 100, 60, 22}}, "QLineEdit", "180"},
-        {{ControlType::list_box, 1051, "", {5, 130, 100, 60}}, "QListWidget", ""},
-        {{ControlType::list_view, 1105, "", {110, 130, 200, 60}}, "QTreeWidget", ""},
-        {{ControlType::progress_bar, 1030, "", {5, 200, 200, 16}}, "QProgressBar", ""},
-        {{ControlType::scroll_bar, 1031, "", {5, 220, 200, 16}}, "QScrollBar", ""},
+        type_case(ControlType::push_button, 1001, "ACCEPT", {5, 5, 80, 30}, "QPushButton"),
+        type_case(ControlType::bitmap_button, 36898, "CHART VIEW BUTTON", {10, 10, 200, 50},
+                  "QAbstractButton", 283, 282),
+        type_case(ControlType::check_box, 1045, "Sorted by warning.", {5, 40, 150, 20},
+                  "QCheckBox"),
+        type_case(ControlType::option_box, 1049, "1 HOUR", {5, 60, 100, 20}, "QRadioButton"),
+        type_case(ControlType::group_box, 1234, "Speed Adjust", {0, 0, 200, 100}, "QGroupBox"),
+        type_case(ControlType::static_text, 1263, "Used Space:", {5, 80, 100, 20}, "QLabel"),
+        type_case(ControlType::edit_readonly, 1050, "180", {5, 100, 60, 22}, "QLineEdit"),
+        type_case(ControlType::list_box, 1051, "", {5, 130, 100, 60}, "QListWidget"),
+        type_case(ControlType::list_view, 1105, "", {110, 130, 200, 60}, "QTreeWidget"),
+        type_case(ControlType::progress_bar, 1030, "", {5, 200, 200, 16}, "QProgressBar"),
+        type_case(ControlType::scroll_bar, 1031, "", {5, 220, 200, 16}, "QScrollBar"),
     };
     Panel panel;
     for (const TypeCase& c : cases) create_control(panel.window.client(), c.t);

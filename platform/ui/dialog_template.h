@@ -34,6 +34,7 @@ struct ControlTemplate {
     bool hidden = false;
     bool disabled = false;
     unsigned align = 0;  // static texts and read-only edits: Align flags of canvas.h
+    bool multiline = false;  // push buttons: the text wraps onto as many lines as it needs
 };
 
 // A dialog resource: its number, caption and the controls with their ids and texts.

@@ -1,9 +1,11 @@
 #include "platform/ui/qt_canvas.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPolygon>
 #include <QString>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "platform/ui/resource_catalogue.h"
@@ -55,12 +57,72 @@ int qt_text_flags(unsigned align) {
     return flags;
 }
 
-QtCanvas::QtCanvas(QImage& image) : image_(image), painter_(&image) {
+Rect text_ink(std::string_view utf8, Rect r, Font f, unsigned align) {
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QFontMetricsF fm(panel_font(f));
+    const int flags = qt_text_flags(align);
+    // The same layout drawText makes: lines placed by the alignment inside the rectangle.
+    if (text.isEmpty()) return {r.left, r.top, 0, 0};
+    const QRectF layout = fm.boundingRect(QRectF(r.left, r.top, r.width, r.height), flags, text);
+    QRectF ink = layout;
+    if ((flags & Qt::TextSingleLine) || layout.height() <= fm.height() + 0.5) {
+        // One line: its ink sits on the baseline, inside or beyond the advance. Spaces at
+        // either end move the glyphs but have no ink of their own.
+        qsizetype first = 0;
+        qsizetype end = text.size();
+        while (first < end && text[first].isSpace()) ++first;
+        while (end > first && text[end - 1].isSpace()) --end;
+        if (first == end) return {r.left, r.top, 0, 0};
+        const QRectF glyphs = fm.tightBoundingRect(text.mid(first, end - first));
+        const qreal x = layout.left() + fm.horizontalAdvance(text.left(first));
+        const qreal baseline = layout.top() + fm.ascent();
+        ink = QRectF(x + glyphs.left(), baseline + glyphs.top(), glyphs.width(), glyphs.height());
+    }
+    const int left = static_cast<int>(std::floor(ink.left() + 0.5));
+    const int top = static_cast<int>(std::floor(ink.top() + 0.5));
+    const int right = static_cast<int>(std::ceil(ink.right() - 0.5));
+    const int bottom = static_cast<int>(std::ceil(ink.bottom() - 0.5));
+    return Rect::from_corners(left, top, right, bottom);
+}
+
+std::vector<Rect> text_glyph_boxes(std::string_view utf8, Rect r, Font f, unsigned align) {
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QFontMetricsF fm(panel_font(f));
+    const QRectF layout = fm.boundingRect(QRectF(r.left, r.top, r.width, r.height),
+                                          qt_text_flags(align) | Qt::TextSingleLine, text);
+    const qreal baseline = layout.top() + fm.ascent();
+    std::vector<Rect> boxes;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isSpace()) continue;
+        const QRectF g = fm.tightBoundingRect(text.mid(i, 1));
+        if (g.isEmpty()) continue;
+        const qreal x = layout.left() + fm.horizontalAdvance(text.left(i));
+        boxes.push_back(
+            Rect::from_corners(static_cast<int>(std::floor(x + g.left() + 0.5)),
+                               static_cast<int>(std::floor(baseline + g.top() + 0.5)),
+                               static_cast<int>(std::ceil(x + g.right() - 0.5)),
+                               static_cast<int>(std::ceil(baseline + g.bottom() - 0.5))));
+    }
+    return boxes;
+}
+
+Rect text_layout(std::string_view utf8, Rect r, Font f, unsigned align) {
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QRectF layout =
+        QFontMetricsF(panel_font(f))
+            .boundingRect(QRectF(r.left, r.top, r.width, r.height), qt_text_flags(align), text);
+    const int left = static_cast<int>(std::floor(layout.left()));
+    const int top = static_cast<int>(std::floor(layout.top()));
+    return Rect::from_corners(left, top, static_cast<int>(std::ceil(layout.right())),
+                              static_cast<int>(std::ceil(layout.bottom())));
+}
+
+QtCanvas::QtCanvas(QPaintDevice& device) : device_(device), painter_(&device) {
     painter_.setRenderHint(QPainter::TextAntialiasing);
 }
 
 Size QtCanvas::size() const {
-    return {image_.width(), image_.height()};
+    return {device_.width(), device_.height()};
 }
 
 void QtCanvas::fill_rect(Rect r, Color c) {
@@ -102,6 +164,13 @@ bool QtCanvas::bitmap_file(const std::filesystem::path& file, Point p) {
     QImage img;
     if (!img.load(QString::fromStdString(file.string()))) return false;
     painter_.drawImage(QPoint(p.x, p.y), img);
+    return true;
+}
+
+bool QtCanvas::bitmap_file(const std::filesystem::path& file, Point p, Size block) {
+    QImage img;
+    if (!img.load(QString::fromStdString(file.string()))) return false;
+    painter_.drawImage(QPoint(p.x, p.y), img, QRect(0, 0, block.width, block.height));
     return true;
 }
 

@@ -2,16 +2,17 @@
 
 #include <QImage>
 #include <QPainter>
+#include <vector>
 
 #include "platform/ui/canvas.h"
 
 namespace orvane::ui {
 
-// Paints into an image (a window's off-screen buffer) for as long as it lives; the image must
-// outlive it.
+// Paints into an image (a window's off-screen buffer), or straight onto a widget, for as long
+// as it lives; the device must outlive it.
 class QtCanvas : public Canvas {
 public:
-    explicit QtCanvas(QImage& image);
+    explicit QtCanvas(QPaintDevice& device);
 
     Size size() const override;
     void fill_rect(Rect r, Color c) override;
@@ -21,9 +22,10 @@ public:
     void text(std::string_view utf8, Rect r, Font f, Color c, unsigned align) override;
     bool bitmap(int resource, Point p) override;
     bool bitmap_file(const std::filesystem::path& file, Point p) override;
+    bool bitmap_file(const std::filesystem::path& file, Point p, Size block) override;
 
 private:
-    QImage& image_;
+    QPaintDevice& device_;
     QPainter painter_;
 };
 
@@ -31,5 +33,14 @@ private:
 QFont panel_font(Font f);
 // Qt alignment and wrapping flags for Align flags.
 int qt_text_flags(unsigned align);
+// Where the glyphs of a text drawn by QtCanvas::text land, in the panel's font: the smallest
+// rectangle around their ink. Qt clips a text that does not fit to its rectangle, so whatever
+// of this lies outside `r` is lost to the operator.
+Rect text_ink(std::string_view utf8, Rect r, Font f, unsigned align);
+// The ink of each character of a one-line text, where QtCanvas::text draws it: two texts run
+// together when boxes of theirs meet.
+std::vector<Rect> text_glyph_boxes(std::string_view utf8, Rect r, Font f, unsigned align);
+// The box Qt lays the text out in: when it reaches outside `r`, Qt clips the drawing to `r`.
+Rect text_layout(std::string_view utf8, Rect r, Font f, unsigned align);
 
 }  // namespace orvane::ui

@@ -3,9 +3,17 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/ui/qt_canvas.h"
 #include "platform/ui/resource_catalogue.h"
 
 namespace orvane::ui {
+
+namespace {
+bool inside(Rect inner, Rect outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right() <= outer.right() &&
+           inner.bottom() <= outer.bottom();
+}
+}  // namespace
 
 void RecordingCanvas::fill_rect(Rect r, Color c) {
     calls_.push_back({.kind = Kind::fill_rect, .rect = r, .color = c});
@@ -47,6 +55,15 @@ bool RecordingCanvas::bitmap_file(const std::filesystem::path& file, Point p) {
     return std::filesystem::is_regular_file(file, ec);
 }
 
+bool RecordingCanvas::bitmap_file(const std::filesystem::path& file, Point p, Size block) {
+    calls_.push_back({.kind = Kind::bitmap_file,
+                      .rect = {p.x, p.y, block.width, block.height},
+                      .points = {p},
+                      .file = file});
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec);
+}
+
 const RecordingCanvas::Call* RecordingCanvas::find_text(std::string_view text) const {
     for (auto it = calls_.rbegin(); it != calls_.rend(); ++it) {
         if (it->kind == Kind::text && it->text == text) return &*it;
@@ -64,6 +81,26 @@ std::vector<const RecordingCanvas::Call*> RecordingCanvas::of_kind(Kind kind) co
         if (c.kind == kind) found.push_back(&c);
     }
     return found;
+}
+
+std::vector<const RecordingCanvas::Call*> RecordingCanvas::texts_not_fitting() const {
+    std::vector<const Call*> cut;
+    for (const Call* c : texts()) {
+        // The window's edge cuts as surely as the text's own rectangle.
+        if (!fits(*c) || !inside(ink_of(*c), {0, 0, size_.width, size_.height})) cut.push_back(c);
+    }
+    return cut;
+}
+
+Rect ink_of(const RecordingCanvas::Call& c) {
+    return text_ink(c.text, c.rect, c.font, c.align);
+}
+
+bool fits(const RecordingCanvas::Call& c) {
+    // Qt clips to the rectangle only a text whose layout does not fit it; then the glyphs
+    // must.
+    return inside(text_layout(c.text, c.rect, c.font, c.align), c.rect) ||
+           inside(ink_of(c), c.rect);
 }
 
 std::string to_string(const RecordingCanvas::Call& call) {
@@ -99,7 +136,11 @@ std::string to_string(const RecordingCanvas::Call& call) {
                 << r.right() << ',' << r.bottom() << ')';
             color(call.color);
             out << ' ' << call.font.height << '/' << call.font.weight << " align 0x" << std::hex
-                << call.align;
+                << call.align << std::dec;
+            if (const Rect ink = ink_of(call); !inside(ink, call.rect)) {
+                out << ", glyphs in (" << ink.left << ',' << ink.top << ")-(" << ink.right() << ','
+                    << ink.bottom() << ')' << (fits(call) ? "" : ": cut");
+            }
             break;
         case Kind::bitmap:
             out << "bitmap " << call.resource << " at";
@@ -108,6 +149,7 @@ std::string to_string(const RecordingCanvas::Call& call) {
         case Kind::bitmap_file:
             out << "bitmap_file " << call.file.string() << " at";
             points();
+            if (r.width > 0) out << " block " << r.width << 'x' << r.height;
             break;
     }
     return out.str();

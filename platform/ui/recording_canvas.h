@@ -16,7 +16,7 @@ public:
 
     struct Call {
         Kind kind = Kind::fill_rect;
-        Rect rect{};                  // fill_rect, text
+        Rect rect{};                  // fill_rect, text, the block of a bitmap_file
         std::vector<Point> points{};  // line (from, to), polyline, pixel, bitmap positions
         int pen_width = 0;
         Color color{};
@@ -39,6 +39,8 @@ public:
     // Known numbers are those of the bitmap catalogue; files, those that exist.
     bool bitmap(int resource, Point p) override;
     bool bitmap_file(const std::filesystem::path& file, Point p) override;
+    // Recorded with the block as its rect.
+    bool bitmap_file(const std::filesystem::path& file, Point p, Size block) override;
 
     const std::vector<Call>& calls() const { return calls_; }
     void clear() { calls_.clear(); }
@@ -47,11 +49,18 @@ public:
     const Call* find_text(std::string_view text) const;
     std::vector<const Call*> texts() const;
     std::vector<const Call*> of_kind(Kind kind) const;
+    // Text calls whose glyphs, measured in the panel's own font, reach outside their rectangle
+    // or the canvas: the panel would show them cut.
+    std::vector<const Call*> texts_not_fitting() const;
 
 private:
     Size size_;
     std::vector<Call> calls_;
 };
+
+// Where the glyphs of a text call land on the panel (see text_ink in qt_canvas.h).
+Rect ink_of(const RecordingCanvas::Call& text_call);
+bool fits(const RecordingCanvas::Call& text_call);
 
 // One line per call, for test failure messages.
 std::string to_string(const RecordingCanvas::Call& call);

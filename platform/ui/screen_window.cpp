@@ -65,7 +65,11 @@ bool RootSurface::event(QEvent* event) {
 }
 
 void RootSurface::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), Qt::black);
+    // Straight onto the surface: the windows cover nearly all of it, so a buffer of the whole
+    // screen would cost memory for nothing that moves.
+    QtCanvas canvas(*this);
+    canvas.fill_rect({0, 0, width(), height()}, colors::black);
+    if (on_paint) on_paint(canvas);
 }
 
 ScreenWindow::ScreenWindow(QWidget& parent, WindowSpec description)

@@ -29,6 +29,8 @@ public:
     std::function<void(int id)> on_command;
     // The window system has just taken a repaint of the surface (the remote view's feed).
     std::function<void()> on_repainted;
+    // Paints the surface itself (the main window) over black; the windows cover most of it.
+    std::function<void(Canvas&)> on_paint;
 
 protected:
     bool event(QEvent* event) override;

@@ -100,10 +100,18 @@ void paint_caption_frame(QPainter& p, QSize outer, const QString& title) {
 
     const QRect bar(kFrame, kFrame, outer.width() - 2 * kFrame, kCaptionHeight);
     p.fillRect(bar, QColor(0x00, 0x00, 0x80));
-    p.setFont(panel_font({.height = 13, .weight = 700}));
+    p.setFont(caption_font());
     p.setPen(Qt::white);
-    p.drawText(bar.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+    p.drawText(caption_text_rect(outer), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                title);
+}
+
+QFont caption_font() {
+    return panel_font({.height = 13, .weight = 700});
+}
+
+QRect caption_text_rect(QSize outer) {
+    return QRect(kFrame + 3, kFrame, outer.width() - 2 * kFrame - 6, kCaptionHeight);
 }
 
 }  // namespace orvane::ui

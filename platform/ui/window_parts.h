@@ -46,6 +46,9 @@ void route_command(QWidget* control, int id);
 // A captioned window's outer size around a client of `client` size, and the client's place.
 QSize captioned_outer_size(Size client);
 QRect captioned_client_rect(QSize outer);
+// The title's font and the part of the title bar it is drawn in.
+QFont caption_font();
+QRect caption_text_rect(QSize outer);
 // The frame and title bar of a captioned window of outer size `outer`.
 void paint_caption_frame(QPainter& p, QSize outer, const QString& title);
 

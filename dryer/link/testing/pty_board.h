@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <termios.h>
@@ -52,23 +53,41 @@ public:
         }
     }
 
-    // Everything the display has written, waiting up to `wait` for the first byte and then
-    // until the line is quiet.
-    std::vector<std::uint8_t> receive(std::chrono::milliseconds wait = std::chrono::seconds(2)) {
+    // The display's next packet, whole: its first byte gives its length, except the 4-byte
+    // resync packet, which starts with 6, a length no other packet has. Waits as long as a
+    // loaded machine may need and fails the test when the packet does not come whole.
+    std::vector<std::uint8_t> receive(std::chrono::milliseconds wait = std::chrono::seconds(20)) {
+        const auto deadline = std::chrono::steady_clock::now() + wait;
         std::vector<std::uint8_t> out;
-        int timeout = static_cast<int>(wait.count());
-        for (;;) {
+        std::size_t expected = 1;
+        while (out.size() < expected) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
             pollfd p{master_, POLLIN, 0};
-            if (::poll(&p, 1, timeout) <= 0) return out;
-            std::uint8_t buf[512];
-            const ssize_t n = ::read(master_, buf, sizeof buf);
-            if (n <= 0) return out;
-            out.insert(out.end(), buf, buf + n);
-            timeout = 30;
+            if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) {
+                ADD_FAILURE() << "no whole packet from the display within " << wait.count()
+                              << " ms: " << out.size() << " of " << expected << " bytes";
+                return out;
+            }
+            // One byte at a time: what follows the packet belongs to the next one.
+            std::uint8_t byte = 0;
+            if (::read(master_, &byte, 1) != 1) continue;
+            out.push_back(byte);
+            if (out.size() == 1) expected = byte == kResyncFirstByte ? 4 : byte;
         }
+        return out;
+    }
+
+    // The next packet if one starts within `wait`, else nothing; a packet that has started is
+    // awaited whole, as receive() does. For a board that answers whenever the display speaks.
+    std::vector<std::uint8_t> receive_if_any(std::chrono::milliseconds wait) {
+        pollfd p{master_, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(wait.count())) <= 0) return {};
+        return receive();
     }
 
 private:
+    static constexpr std::uint8_t kResyncFirstByte = 0x06;
     int master_ = -1;
     int slave_ = -1;
     std::string slave_path_;
@@ -79,7 +98,7 @@ class SimProcess {
 public:
     explicit SimProcess(std::vector<std::string> extra_args = {})
         : process_(DRYER_SIM_PATH, with_pty(std::move(extra_args)), /*read_output=*/true),
-          slave_path_(process_.read_line()) {}
+          slave_path_(process_.read_line(std::chrono::seconds(30))) {}
 
     const std::string& slave_path() const { return slave_path_; }
     // SIGTERM and the exit status (-1 when it did not exit normally).

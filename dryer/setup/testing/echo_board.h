@@ -77,9 +77,8 @@ public:
 private:
     void run() {
         while (!stop_) {
-            const std::vector<std::uint8_t> chunk = pty_.receive(std::chrono::milliseconds(50));
+            const std::vector<std::uint8_t> chunk = pty_.receive_if_any(std::chrono::milliseconds(50));
             if (chunk.empty()) continue;
-            // The display sends one packet per exchange: the chunk is that packet.
             take(chunk);
             std::vector<std::uint8_t> frame(302, 0);
             {
