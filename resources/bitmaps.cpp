@@ -434,7 +434,7 @@ QImage draw_entry(const Entry& e) {
 }
 
 const PictureEntry* find_picture(int number) {
-    for (auto family : {dryer_pictures(), warning_pictures(), setup_pictures()})
+    for (auto family : {dryer_pictures(), warning_pictures(), setup_pictures(), mode_pictures()})
         for (const PictureEntry& p : family)
             if (p.number == number) return &p;
     return nullptr;

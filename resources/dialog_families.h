@@ -10,5 +10,7 @@ namespace orvane::resources {
 const std::vector<ui::DialogTemplate>& view_dialogs();     // dialogs of the main screen's views
 const std::vector<ui::DialogTemplate>& warning_dialogs();  // help and shutdown history
 const std::vector<ui::DialogTemplate>& setup_dialogs();    // keypad editors, hardware setup
+// drying mode, moisture control, unload limits, plenum manager, burners, staged batch
+const std::vector<ui::DialogTemplate>& mode_dialogs();
 
 }  // namespace orvane::resources

@@ -19,5 +19,6 @@ struct PictureEntry {
 std::span<const PictureEntry> dryer_pictures();
 std::span<const PictureEntry> warning_pictures();
 std::span<const PictureEntry> setup_pictures();  // faces of the timer, temperature and setup pages
+std::span<const PictureEntry> mode_pictures();   // drying mode dialog, auto start-up wizard
 
 }  // namespace orvane::resources
