@@ -118,7 +118,14 @@ public:
             QRect(0, 0, kMaxTextWidth, 10000), Qt::TextWordWrap, text);
         const int text_left = kMargin + (icon == Icon::none ? 0 : kIconSize + kMargin);
         const int text_width = text_need.width() + 4;
-        const int text_height = std::max(text_need.height(), kIconSize);
+        // As the label lays the text out, tabs expanded, so that no line is cut off.
+        QLabel measure;
+        measure.setTextFormat(Qt::PlainText);
+        measure.setWordWrap(true);
+        measure.setFont(text_font);
+        measure.setText(text);
+        const int text_height =
+            std::max({text_need.height(), measure.heightForWidth(text_width), kIconSize});
         const int row_width =
             static_cast<int>(buttons.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
         const int caption_width =
