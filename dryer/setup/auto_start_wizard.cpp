@@ -170,6 +170,8 @@ void AutoStartWizard::command(int id) {
         case kDecrease: return step(-1);
         case kExit: return leave();
         case kNext:
+            // Entries start from the dryer, whether or not page 0 was painted.
+            if (page_ == 0) reload();
             ui::show_control(client, kBack, true);
             page_ = std::min(page_ + 1, kLastPage + 1);
             if (page_ > kLastPage) return finish();

@@ -29,8 +29,9 @@ inline constexpr ui::Color kContinueColour{0, 128, 0};
 inline constexpr ui::Font kValueFont{72, 900};
 inline constexpr ui::Font kHeatFont{50, 900};
 inline constexpr ui::Font kSummaryFont{20, 900};
-// Where page 1-3 show their value; repainted on every increase and decrease.
-inline constexpr ui::Rect kValueArea = ui::Rect::from_corners(280, 150, 500, 250);
+// Where page 1-3 show their value; repainted on every increase and decrease. A little more
+// than (280, 150)-(500, 250), so that "DRY and COOL" fits on two lines in the panel's font.
+inline constexpr ui::Rect kValueArea = ui::Rect::from_corners(270, 148, 510, 254);
 }  // namespace wizard
 
 // The auto start-up wizard: an introduction, the incoming moisture, the desired moisture out,
