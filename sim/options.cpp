@@ -37,6 +37,7 @@ Commands on standard input, one per line:
   mode batch|continuous  change the drying mode
   fans N                 change the number of fan/heaters
   knob                   turn the metering knob (toggles bit 7 of byte 159)
+  show                   report the settings the board holds (on standard error)
   quit                   exit
 The end of standard input ends the commands, not the simulator.
 SIGTERM and SIGINT end the simulator with exit status 0.
