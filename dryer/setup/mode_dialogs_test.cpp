@@ -1237,7 +1237,8 @@ TEST_F(Wizard, ValuesAndTheirPages) {
     EXPECT_NE(paint_wizard().find_text("14.9%"), nullptr);
     press(wizard::kNext);
     press(wizard::kDecrease);
-    const auto* heat = paint_wizard().find_text("DRY and COOL");
+    c = paint_wizard();
+    const auto* heat = c.find_text("DRY and COOL");
     ASSERT_NE(heat, nullptr);
     EXPECT_EQ(heat->font, (ui::Font{50, 900}));
     press(wizard::kIncrease);
