@@ -41,7 +41,7 @@ struct Builder {
 ui::DialogTemplate drying_mode() {
     ui::DialogTemplate t{.resource = 512,
                          .title = "Drying Mode Selection - 07",
-                         .client_size = {420, 250},
+                         .client_size = {420, 225},
                          .controls = {}};
     Builder b{t.controls};
     b.button(1298, "CONTINUOUS FLOW", Rect{15, 15, 190, 50});

@@ -1,6 +1,8 @@
 #include "dryer/setup/setup_pages.h"
 
 #include "dryer/model/frame_layout.h"
+#include "dryer/setup/auto_start_wizard.h"
+#include "dryer/setup/drying_mode.h"
 #include "dryer/setup/hardware_setup.h"
 #include "platform/ui/controls.h"
 
@@ -30,7 +32,6 @@ constexpr std::uint8_t kModelFamily = 0x20;        // dryer_family bit 5
 constexpr std::uint8_t kReverseOption = 0x10;      // option_flags bit 4
 constexpr std::uint8_t kCelsius = 0x80;            // display_settings bit 7
 constexpr std::uint8_t kAutoStartOn = 0x01;        // auto_start_mode bit 0
-constexpr int kWizardBack = 36999;                 // the wizard's BACK button
 
 // Every button of the two pages and what it opens. A dialog still to come shows the
 // placeholder: when it exists, its line changes from &B::not_yet to &B::open_dialog.
@@ -107,13 +108,16 @@ void SetupPages::open_dialog(const Button& b) {
 void SetupPages::moisture_control_setup(const Button& b) {
     const bool continuous =
         model_.dryer_status.get(frame::drying_mode.offset) == frame::kDryingContinuous;
-    if (!host_.run_dialog(continuous ? 515 : 516, b.page)) not_yet(b);
+    if (!host_.run_dialog(continuous ? drying_mode::kContinuousFlowSetup
+                                     : drying_mode::kStagedBatchSetup,
+                          b.page))
+        not_yet(b);
 }
 
 void SetupPages::auto_start_wizard(const Button&) {
     host_.show(ScreenId::setup_selection, false);
     host_.show(ScreenId::auto_start, true);
-    host_.show_control(ScreenId::auto_start, kWizardBack, false);
+    host_.show_control(ScreenId::auto_start, wizard::kBack, false);
 }
 
 bool SetupPages::disable_auto_start() {
