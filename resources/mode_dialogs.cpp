@@ -20,8 +20,12 @@ constexpr int kStatic = -1;  // labels nobody looks up
 struct Builder {
     std::vector<ControlTemplate>& c;
 
-    void button(int id, const char* text, Rect r) { c.push_back({ControlType::push_button, id, text, r}); }
-    void group(int id, const char* text, Rect r) { c.push_back({ControlType::group_box, id, text, r}); }
+    void button(int id, const char* text, Rect r) {
+        c.push_back({ControlType::push_button, id, text, r});
+    }
+    void group(int id, const char* text, Rect r) {
+        c.push_back({ControlType::group_box, id, text, r});
+    }
     // A box the program marks; a touch only reports the click.
     void indicator(int id, const char* text, Rect r) {
         c.push_back({ControlType::check_box, id, text, r});
@@ -209,8 +213,8 @@ ui::DialogTemplate burner_differential() {
                          .client_size = {600, 300},
                          .controls = {}};
     Builder b{t.controls};
-    const int left_ids[3] = {1088, 1090, 1092};    // PLENUM #3, #2, #1
-    const int right_ids[3] = {1103, 1104, 1105};   // PLENUM #6, #5, #4
+    const int left_ids[3] = {1088, 1090, 1092};   // PLENUM #3, #2, #1
+    const int right_ids[3] = {1103, 1104, 1105};  // PLENUM #6, #5, #4
     const char* left_texts[3] = {"PLENUM #3", "PLENUM #2", "PLENUM #1"};
     const char* right_texts[3] = {"PLENUM #6", "PLENUM #5", "PLENUM #4"};
     const int tops[3] = {42, 134, 227};
@@ -310,8 +314,8 @@ ui::DialogTemplate staged_batch() {
 
 const std::vector<ui::DialogTemplate>& mode_dialogs() {
     static const std::vector<ui::DialogTemplate> templates = {
-        drying_mode(),       continuous_flow(), bracketed_setup(), unload_parameters(),
-        plenum_manager(),    burner_differential(), burner_mode(), staged_batch(),
+        drying_mode(),    continuous_flow(),     bracketed_setup(), unload_parameters(),
+        plenum_manager(), burner_differential(), burner_mode(),     staged_batch(),
     };
     return templates;
 }

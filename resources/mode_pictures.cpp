@@ -87,7 +87,8 @@ void draw_sign(QPainter& p, Sign sign, const QRectF& b) {
     const qreal r = b.width() * 0.42;
     p.setPen(QPen(kInk, 1));
     switch (sign) {
-        case Sign::none: return;
+        case Sign::none:
+            return;
         case Sign::droplet: {
             QPainterPath drop;
             drop.moveTo(c.x(), b.top() + 1);
@@ -102,17 +103,27 @@ void draw_sign(QPainter& p, Sign sign, const QRectF& b) {
         case Sign::left:
         case Sign::right: {
             QPolygonF t;
-            if (sign == Sign::up) t << QPointF(c.x(), c.y() - r) << QPointF(c.x() + r, c.y() + r * 0.7) << QPointF(c.x() - r, c.y() + r * 0.7);
-            if (sign == Sign::down) t << QPointF(c.x(), c.y() + r) << QPointF(c.x() + r, c.y() - r * 0.7) << QPointF(c.x() - r, c.y() - r * 0.7);
-            if (sign == Sign::left) t << QPointF(c.x() - r, c.y()) << QPointF(c.x() + r * 0.7, c.y() - r) << QPointF(c.x() + r * 0.7, c.y() + r);
-            if (sign == Sign::right) t << QPointF(c.x() + r, c.y()) << QPointF(c.x() - r * 0.7, c.y() - r) << QPointF(c.x() - r * 0.7, c.y() + r);
+            if (sign == Sign::up)
+                t << QPointF(c.x(), c.y() - r) << QPointF(c.x() + r, c.y() + r * 0.7)
+                  << QPointF(c.x() - r, c.y() + r * 0.7);
+            if (sign == Sign::down)
+                t << QPointF(c.x(), c.y() + r) << QPointF(c.x() + r, c.y() - r * 0.7)
+                  << QPointF(c.x() - r, c.y() - r * 0.7);
+            if (sign == Sign::left)
+                t << QPointF(c.x() - r, c.y()) << QPointF(c.x() + r * 0.7, c.y() - r)
+                  << QPointF(c.x() + r * 0.7, c.y() + r);
+            if (sign == Sign::right)
+                t << QPointF(c.x() + r, c.y()) << QPointF(c.x() - r * 0.7, c.y() - r)
+                  << QPointF(c.x() - r * 0.7, c.y() + r);
             p.setBrush(QColor(0x20, 0x60, 0x20));
             p.drawPolygon(t);
             return;
         }
         case Sign::check: {
-            p.setPen(QPen(QColor(0x10, 0x70, 0x10), b.width() * 0.16, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            const QPolygonF tick{QPointF(b.left() + r * 0.3, c.y()), QPointF(c.x() - r * 0.2, b.bottom() - r * 0.4),
+            p.setPen(QPen(QColor(0x10, 0x70, 0x10), b.width() * 0.16, Qt::SolidLine, Qt::RoundCap,
+                          Qt::RoundJoin));
+            const QPolygonF tick{QPointF(b.left() + r * 0.3, c.y()),
+                                 QPointF(c.x() - r * 0.2, b.bottom() - r * 0.4),
                                  QPointF(b.right() - r * 0.2, b.top() + r * 0.3)};
             p.drawPolyline(tick);
             return;
@@ -197,7 +208,9 @@ void draw_tower(QPainter& p, const QRectF& b) {
     // Grain falling in at the top, the clock of the automatic start on the front.
     p.setBrush(QColor(0xF0, 0xC8, 0x20));
     p.setPen(Qt::NoPen);
-    for (int i = 0; i < 4; ++i) p.drawEllipse(QPointF(body.center().x() + (i % 2 ? 4 : -4), b.top() - 6 + i * 5.0), 2.5, 2.5);
+    for (int i = 0; i < 4; ++i)
+        p.drawEllipse(QPointF(body.center().x() + (i % 2 ? 4 : -4), b.top() - 6 + i * 5.0), 2.5,
+                      2.5);
     const QPointF c(body.center().x(), body.top() + body.height() * 0.45);
     const qreal r = w * 0.22;
     p.setPen(QPen(Qt::black, 2));
@@ -218,7 +231,8 @@ void draw_header(QImage& img, const char* title, const char* text, int title_px)
     p.setFont(fitting_font(QString::fromUtf8(title), title_box, title_px));
     p.setPen(kDarkBlue);
     p.drawText(title_box, Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(title));
-    const QRect text_box(90, title_box.bottom() + 4, img.width() - 96, img.height() - title_box.bottom() - 8);
+    const QRect text_box(90, title_box.bottom() + 4, img.width() - 96,
+                         img.height() - title_box.bottom() - 8);
     p.setFont(fitting_font(QString::fromUtf8(text), text_box, 17, false));
     p.setPen(kInk);
     p.drawText(text_box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromUtf8(text));
@@ -293,8 +307,12 @@ void draw_face(QImage& img) {
 template <std::size_t... I>
 constexpr auto make_entries(std::index_sequence<I...>) {
     return std::array<PictureEntry, sizeof...(I) + std::size(kPages)>{
-        {{kFaces[I].number, kFaces[I].size, &draw_face<I>}..., kPages[0], kPages[1], kPages[2],
-         kPages[3], kPages[4]}};
+        {{kFaces[I].number, kFaces[I].size, &draw_face<I>}...,
+         kPages[0],
+         kPages[1],
+         kPages[2],
+         kPages[3],
+         kPages[4]}};
 }
 
 constexpr auto kPictures = make_entries(std::make_index_sequence<std::size(kFaces)>{});

@@ -312,11 +312,11 @@ TEST(Command, ShowReportsWhatTheDisplayWrote) {
            1ms);
     const CommandResult shown = b.run("show");
     EXPECT_EQ(shown.status, Status::ok);
-    for (const char* part : {"drying mode 1 (staged batch)", "moisture control type 0x86",
-                             "batch options 0x40", "bands 9 3", "unload rate max 75 % min 10 %",
-                             "plenum 1-6: 5 5 0 3 0 0", "fan/heater options 1-6: 0x07 0x00",
-                             "batch max time 255:00", "auto start-up 0x03",
-                             "incoming moisture 20.2 %", "moisture out 15.5 %"})
+    for (const char* part :
+         {"drying mode 1 (staged batch)", "moisture control type 0x86", "batch options 0x40",
+          "bands 9 3", "unload rate max 75 % min 10 %", "plenum 1-6: 5 5 0 3 0 0",
+          "fan/heater options 1-6: 0x07 0x00", "batch max time 255:00", "auto start-up 0x03",
+          "incoming moisture 20.2 %", "moisture out 15.5 %"})
         EXPECT_NE(shown.message.find(part), std::string::npos) << part << "\n" << shown.message;
     EXPECT_EQ(b.run("show all").status, Status::error);
 }

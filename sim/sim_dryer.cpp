@@ -587,20 +587,26 @@ std::string SimDryer::settings_report() const {
     const std::uint8_t mode = im[fr::drying_mode.offset];
     std::string r;
     r += "drying mode " + std::to_string(mode) +
-         (mode == fr::kDryingContinuous ? " (continuous flow)" : mode == fr::kDryingBatch ? " (staged batch)" : "") +
-         ", moisture control type " + hex(im[fr::moisture_control_type.offset]) + ", batch options " +
-         hex(im[fr::batch_options.offset]) + ", control flags " + hex(im[fr::control_flags.offset]) +
-         ", display settings " + hex(im[fr::display_settings.offset]) + "\n";
-    r += "bands " + std::to_string(im[fr::mc_setup.at(0)]) + " " + std::to_string(im[fr::mc_setup.at(1)]) +
-         ", speed steps " + std::to_string(im[fr::mc_setup.at(2)]) + " " + std::to_string(im[fr::mc_setup.at(3)]) +
+         (mode == fr::kDryingContinuous ? " (continuous flow)"
+          : mode == fr::kDryingBatch    ? " (staged batch)"
+                                        : "") +
+         ", moisture control type " + hex(im[fr::moisture_control_type.offset]) +
+         ", batch options " + hex(im[fr::batch_options.offset]) + ", control flags " +
+         hex(im[fr::control_flags.offset]) + ", display settings " +
+         hex(im[fr::display_settings.offset]) + "\n";
+    r += "bands " + std::to_string(im[fr::mc_setup.at(0)]) + " " +
+         std::to_string(im[fr::mc_setup.at(1)]) + ", speed steps " +
+         std::to_string(im[fr::mc_setup.at(2)]) + " " + std::to_string(im[fr::mc_setup.at(3)]) +
          ", base speed " + std::to_string(im[fr::mc_setup_extra.offset]) + "\n";
     r += "unload rate max " + std::to_string(u16be(im, fr::unload_rate_max.offset)) + " % min " +
          std::to_string(u16be(im, fr::unload_rate_min.offset)) + " %, plenum temperature manager " +
          hex(im[fr::plenum_temp_manager.offset]) + "\n";
     r += "burner differentials, plenum 1-6:";
-    for (unsigned p = 1; p <= 6; ++p) r += " " + std::to_string(im[fr::burner_differential.at(fr::plenum_index(p))]);
+    for (unsigned p = 1; p <= 6; ++p)
+        r += " " + std::to_string(im[fr::burner_differential.at(fr::plenum_index(p))]);
     r += "; fan/heater options 1-6:";
-    for (unsigned p = 1; p <= 6; ++p) r += " " + hex(im[fr::fan_heater_options.at(fr::plenum_index(p))]);
+    for (unsigned p = 1; p <= 6; ++p)
+        r += " " + hex(im[fr::fan_heater_options.at(fr::plenum_index(p))]);
     r += "\n";
     char limits[64];
     std::snprintf(limits, sizeof limits, "batch max time %u:%02u, max grain temperature %d F\n",

@@ -37,8 +37,11 @@ constexpr ui::Rect kPageFrame = ui::Rect::from_corners(25, 130, 560, 255);
 constexpr ui::Rect kSummaryFrame = ui::Rect::from_corners(25, 90, 560, 255);
 
 void frame_around(ui::Canvas& c, ui::Rect r) {
-    const ui::Point corners[5] = {{r.left, r.top}, {r.right(), r.top}, {r.right(), r.bottom()},
-                                  {r.left, r.bottom()}, {r.left, r.top}};
+    const ui::Point corners[5] = {{r.left, r.top},
+                                  {r.right(), r.top},
+                                  {r.right(), r.bottom()},
+                                  {r.left, r.bottom()},
+                                  {r.left, r.top}};
     c.polyline(corners, 1, kFrameColour);
 }
 
@@ -126,19 +129,25 @@ void AutoStartWizard::paint(ui::Canvas& c) {
             frame_around(c, kSummaryFrame);
             return;
         }
-        default: return;
+        default:
+            return;
     }
 }
 
 void AutoStartWizard::step(int direction) {
     switch (page_) {
-        case 1: incoming_ = std::clamp(incoming_ + direction, kMoistureMin, kMoistureMax); break;
-        case 2: desired_ = std::clamp(desired_ + direction, kMoistureMin, kMoistureMax); break;
+        case 1:
+            incoming_ = std::clamp(incoming_ + direction, kMoistureMin, kMoistureMax);
+            break;
+        case 2:
+            desired_ = std::clamp(desired_ + direction, kMoistureMin, kMoistureMax);
+            break;
         case 3:
             options_ = static_cast<std::uint8_t>(direction > 0 ? options_ & ~kDryAndCool
                                                                : options_ | kDryAndCool);
             break;
-        default: return;
+        default:
+            return;
     }
     if (window_) window_->request_repaint(kValueArea);
 }
@@ -166,9 +175,12 @@ void AutoStartWizard::command(int id) {
     if (window_ == nullptr) return;
     QWidget* client = window_->client();
     switch (id) {
-        case kIncrease: return step(+1);
-        case kDecrease: return step(-1);
-        case kExit: return leave();
+        case kIncrease:
+            return step(+1);
+        case kDecrease:
+            return step(-1);
+        case kExit:
+            return leave();
         case kNext:
             // Entries start from the dryer, whether or not page 0 was painted.
             if (page_ == 0) reload();
@@ -180,7 +192,8 @@ void AutoStartWizard::command(int id) {
             page_ = std::max(page_ - 1, 0);
             if (page_ == 0) ui::show_control(client, kBack, false);
             break;
-        default: return;  // the emblem
+        default:
+            return;  // the emblem
     }
     show_steps();
     if (QWidget* next = ui::find_control(client, kNext)) next->update();

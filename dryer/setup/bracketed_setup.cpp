@@ -80,10 +80,19 @@ BracketTexts bracket_texts(const Brackets& b, bool moisture, int setpoint, int b
     if (moisture) {
         t.setpoint = format("%d.%d %%", setpoint / 10, setpoint % 10);
         for (int i = 0; i < 4; ++i)
-            t.bands[i] = format(i < 2 ? "+%01d.%d %%" : "-%01d.%d %%", bands[i] / 10, bands[i] % 10);
+            t.bands[i] =
+                format(i < 2 ? "+%01d.%d %%" : "-%01d.%d %%", bands[i] / 10, bands[i] % 10);
     } else {
-        t.setpoint = format("%d \xC2\xB0" "F", setpoint);
-        for (int i = 0; i < 4; ++i) t.bands[i] = format(i < 2 ? "+%01d \xC2\xB0" "F" : "-%01d \xC2\xB0" "F", bands[i]);
+        t.setpoint = format(
+            "%d \xC2\xB0"
+            "F",
+            setpoint);
+        for (int i = 0; i < 4; ++i)
+            t.bands[i] = format(i < 2 ? "+%01d \xC2\xB0"
+                                        "F"
+                                      : "-%01d \xC2\xB0"
+                                        "F",
+                                bands[i]);
     }
     t.base = format("%d", base * 10);
     for (int i = 0; i < 4; ++i) {
@@ -135,7 +144,8 @@ void BracketedSetup::init(ui::Dialog& d) {
     open_ = &d;
     const bool temperature_heading =
         (model_.requested_params.get(kType) & 0x07) == scheme::kTemperatureFiveSpeed;
-    ui::set_control_text(d.client(), kColumnHeading, temperature_heading ? "TEMPERATURE" : "MOISTURE");
+    ui::set_control_text(d.client(), kColumnHeading,
+                         temperature_heading ? "TEMPERATURE" : "MOISTURE");
     show_state(d);
 }
 
@@ -144,9 +154,9 @@ void BracketedSetup::show_state(ui::Dialog& d) {
     const bool moisture = moisture_scheme();
     const int setpoint = moisture ? s.u16be(frame::moisture_setpoint.offset)
                                   : s.s16le(frame::grain_temp_setpoint.offset);
-    const BracketTexts t = bracket_texts(requested(), moisture, setpoint,
-                                         s.get(frame::mc_setup_extra.offset),
-                                         s.get(frame::meter_roll_speed_med.offset));
+    const BracketTexts t =
+        bracket_texts(requested(), moisture, setpoint, s.get(frame::mc_setup_extra.offset),
+                      s.get(frame::meter_roll_speed_med.offset));
     QWidget* c = d.client();
     ui::set_control_text(c, kSetpoint, t.setpoint);
     const int bands[4] = {kOuterAbove, kInnerAbove, kInnerBelow, kOuterBelow};
@@ -167,8 +177,11 @@ void BracketedSetup::refresh() {
 
 void BracketedSetup::paint(ui::Canvas& c) const {
     for (const ui::Rect& r : selected_ == BracketPair::outer ? kOuterRows : kInnerRows) {
-        const ui::Point corners[5] = {{r.left, r.top}, {r.right(), r.top}, {r.right(), r.bottom()},
-                                      {r.left, r.bottom()}, {r.left, r.top}};
+        const ui::Point corners[5] = {{r.left, r.top},
+                                      {r.right(), r.top},
+                                      {r.right(), r.bottom()},
+                                      {r.left, r.bottom()},
+                                      {r.left, r.top}};
         c.polyline(corners, kFramePen, kFrameColour);
     }
 }
@@ -181,17 +194,28 @@ void BracketedSetup::command(ui::Dialog& d, int id) {
             selected_ = selected_ == BracketPair::outer ? BracketPair::inner : BracketPair::outer;
             d.request_repaint();
             return;
-        case kBandUp: set_requested(band_up(b, selected_, moisture)); break;
-        case kBandDown: set_requested(band_down(b, selected_, moisture)); break;
-        case kStepUp: set_requested(step_up(b, selected_)); break;
-        case kStepDown: set_requested(step_down(b, selected_)); break;
-        case kDefaults: set_requested(bracket_defaults(moisture)); break;
+        case kBandUp:
+            set_requested(band_up(b, selected_, moisture));
+            break;
+        case kBandDown:
+            set_requested(band_down(b, selected_, moisture));
+            break;
+        case kStepUp:
+            set_requested(step_up(b, selected_));
+            break;
+        case kStepDown:
+            set_requested(step_down(b, selected_));
+            break;
+        case kDefaults:
+            set_requested(bracket_defaults(moisture));
+            break;
         case kAccept:
             for (std::uint16_t i = 0; i < 4; ++i)
                 setup::request_if_changed(model_, static_cast<std::uint16_t>(kOuterBandAt + i), 1,
                                           model_.pending.*kFlags[i]);
             return d.end(kAccept);
-        default: return;
+        default:
+            return;
     }
     show_state(d);
 }

@@ -59,7 +59,7 @@ Brackets bracket_defaults(bool moisture);
 // The texts of the two columns.
 struct BracketTexts {
     std::string setpoint;
-    std::array<std::string, 4> bands;    // outer above, inner above, inner below, outer below
+    std::array<std::string, 4> bands;  // outer above, inner above, inner below, outer below
     std::string base;
     std::array<std::string, 4> offsets;  // beside the bands, top to bottom
     std::array<std::string, 4> actuals;

@@ -67,11 +67,13 @@ void BurnerDifferential::paint(ui::Canvas& c) const {
     // All six, whatever the number of fan/heaters.
     for (unsigned p = 1; p <= 6; ++p) {
         char text[32];
-        std::snprintf(text, sizeof text, "PLENUM %u: %3d \xC2\xB0" "F ", p,
-                      model_.requested_params.get(address(p)));
+        std::snprintf(text, sizeof text,
+                      "PLENUM %u: %3d \xC2\xB0"
+                      "F ",
+                      p, model_.requested_params.get(address(p)));
         const ui::Point at = kLines[p - 1];
-        c.text(text, {at.x, at.y, kLineWidth, kLineHeight}, kFont, p == selected_ ? kSelected : kOthers,
-               ui::align_left | ui::align_single_line);
+        c.text(text, {at.x, at.y, kLineWidth, kLineHeight}, kFont,
+               p == selected_ ? kSelected : kOthers, ui::align_left | ui::align_single_line);
     }
 }
 

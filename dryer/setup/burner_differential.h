@@ -38,7 +38,8 @@ inline constexpr const char* kHelpCaption = "EXIT - Exits this screen";
 // its differential.
 class BurnerDifferential {
 public:
-    BurnerDifferential(DryerModel& model, ui::Prompter& prompter) : model_(model), prompter_(prompter) {}
+    BurnerDifferential(DryerModel& model, ui::Prompter& prompter)
+        : model_(model), prompter_(prompter) {}
 
     ui::DialogHandler handler();
     void init(ui::Dialog& dialog);

@@ -82,9 +82,12 @@ void BurnerMode::command(ui::Dialog& d, int id) {
         case kAllAuto:
             for (std::size_t g = 0; g < 6; ++g) mark(d, g, {false, false, true});
             return;
-        case kCancel: return d.end(kCancel);
-        case kAccept: return accept(d);
-        default: return;  // the boxes toggle themselves
+        case kCancel:
+            return d.end(kCancel);
+        case kAccept:
+            return accept(d);
+        default:
+            return;  // the boxes toggle themselves
     }
 }
 

@@ -69,17 +69,20 @@ void ContinuousFlowSetup::show_state(ui::Dialog& d) {
                        &scheme::kTemperatureTwoSpeed, 1);
         s = scheme::kTemperatureTwoSpeed;
     }
-    const bool temperature = s == scheme::kTemperatureTwoSpeed || s == scheme::kTemperatureFiveSpeed;
+    const bool temperature =
+        s == scheme::kTemperatureTwoSpeed || s == scheme::kTemperatureFiveSpeed;
     ui::check_control(d.client(), kTemperatureIndicator, temperature);
     ui::check_control(d.client(), kMoistureIndicator, !temperature);
     ui::check_control(d.client(), kTwoSpeedIndicator, s == scheme::kTemperatureTwoSpeed);
     ui::check_control(d.client(), kTempFiveSpeedIndicator, s == scheme::kTemperatureFiveSpeed);
     ui::check_control(d.client(), kVariableIndicator, s == scheme::kMoistureVariable);
     ui::check_control(d.client(), kMoistureFiveSpeedIndicator, s == scheme::kMoistureFiveSpeed);
-    enable_all(d, {kTempGroup, kTwoSpeed, kTempFiveSpeed, kTwoSpeedIndicator, kTempFiveSpeedIndicator},
+    enable_all(d,
+               {kTempGroup, kTwoSpeed, kTempFiveSpeed, kTwoSpeedIndicator, kTempFiveSpeedIndicator},
                temperature);
-    enable_all(d, {kMoistureGroup, kVariable, kMoistureFiveSpeed, kVariableIndicator,
-                   kMoistureFiveSpeedIndicator},
+    enable_all(d,
+               {kMoistureGroup, kVariable, kMoistureFiveSpeed, kVariableIndicator,
+                kMoistureFiveSpeedIndicator},
                !temperature);
     const bool five_speed = s == scheme::kMoistureFiveSpeed || s == scheme::kTemperatureFiveSpeed;
     enable_all(d, {kFiveSpeedGroup, kAutoCentering, kAutoCenteringIndicator, kFiveSpeedSetup},
@@ -105,11 +108,19 @@ void ContinuousFlowSetup::choose_scheme(std::uint8_t s) {
 void ContinuousFlowSetup::command(ui::Dialog& d, int id) {
     switch (id) {
         case kTemperature:
-        case kTwoSpeed: choose_scheme(scheme::kTemperatureTwoSpeed); break;
-        case kTempFiveSpeed: choose_scheme(scheme::kTemperatureFiveSpeed); break;
+        case kTwoSpeed:
+            choose_scheme(scheme::kTemperatureTwoSpeed);
+            break;
+        case kTempFiveSpeed:
+            choose_scheme(scheme::kTemperatureFiveSpeed);
+            break;
         case kMoisture:
-        case kMoistureFiveSpeed: choose_scheme(scheme::kMoistureFiveSpeed); break;
-        case kVariable: choose_scheme(scheme::kMoistureVariable); break;
+        case kMoistureFiveSpeed:
+            choose_scheme(scheme::kMoistureFiveSpeed);
+            break;
+        case kVariable:
+            choose_scheme(scheme::kMoistureVariable);
+            break;
         case kAutoCentering:
             setup::set_bits(model_, kFlags, kAutoCenteringOn,
                             !setup::requested_bits(model_, kFlags, kAutoCenteringOn));
@@ -125,12 +136,16 @@ void ContinuousFlowSetup::command(ui::Dialog& d, int id) {
         case kMaxGrainTemp:
             setpoint_editor_.open(host_, ScreenId::setup_selection, kMaxGrainTemperature);
             break;
-        case kFiveSpeedSetup: host_.run_dialog(kBracketedSetup, ScreenId::setup_selection); break;
+        case kFiveSpeedSetup:
+            host_.run_dialog(kBracketedSetup, ScreenId::setup_selection);
+            break;
         case kHelp:
             prompter_.ask(kHelpText, kHelpCaption, ui::Buttons::ok_cancel, ui::Icon::none);
             return;
-        case kAccept: return accept(d);
-        default: return;
+        case kAccept:
+            return accept(d);
+        default:
+            return;
     }
     show_state(d);
 }

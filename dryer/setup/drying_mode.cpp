@@ -9,9 +9,9 @@ namespace {
 
 using namespace drying_mode;
 
-constexpr std::uint8_t kModelFamily = 0x20;   // dryer_family bit 5: no staged batch
-constexpr std::uint8_t kDualPlenum = 0x02;    // batch_options bit 1
-constexpr std::uint8_t kModeChanged = 0x08;   // batch_options bit 3, cleared on every choice
+constexpr std::uint8_t kModelFamily = 0x20;  // dryer_family bit 5: no staged batch
+constexpr std::uint8_t kDualPlenum = 0x02;   // batch_options bit 1
+constexpr std::uint8_t kModeChanged = 0x08;  // batch_options bit 3, cleared on every choice
 constexpr std::uint8_t kTemperatureTwoSpeed = 1;
 constexpr std::uint8_t kStagedWithMoisture = 6;
 
@@ -71,8 +71,12 @@ void DryingModeSelection::request_changes() {
 
 void DryingModeSelection::command(ui::Dialog& d, int id) {
     switch (id) {
-        case kContinuousFlow: choose(frame::kDryingContinuous); break;
-        case kStagedBatch: choose(frame::kDryingBatch); break;
+        case kContinuousFlow:
+            choose(frame::kDryingContinuous);
+            break;
+        case kStagedBatch:
+            choose(frame::kDryingBatch);
+            break;
         case kAccept:
             request_changes();
             return d.end(kAccept);
@@ -86,7 +90,8 @@ void DryingModeSelection::command(ui::Dialog& d, int id) {
         case kHelp:
             prompter_.ask(kHelpText, kHelpCaption, ui::Buttons::ok_cancel, ui::Icon::none);
             return;
-        default: return;
+        default:
+            return;
     }
     if (open_) show_state(d);
 }

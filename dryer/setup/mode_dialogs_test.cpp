@@ -76,13 +76,15 @@ protected:
         s().set_s16le(frame::max_grain_temperature.offset, 130);
         s().set_u16be(frame::moisture_setpoint.offset, 155);
         s().set_s16le(frame::grain_temp_setpoint.offset, 105);
-        for (std::uint16_t k = 226; k < 230; ++k) s().set(k, static_cast<std::uint8_t>(k == 226 || k == 228 ? 6 : 3));
+        for (std::uint16_t k = 226; k < 230; ++k)
+            s().set(k, static_cast<std::uint8_t>(k == 226 || k == 228 ? 6 : 3));
         s().set(frame::mc_setup_extra.offset, 8);
         s().set(frame::meter_roll_speed_med.offset, 8);
         s().set_u16be(frame::unload_rate_max.offset, 80);
         s().set_u16be(frame::unload_rate_min.offset, 10);
         s().set_min_sec(frame::batch_max_time.offset, {120, 0});
-        for (unsigned p = 1; p <= 6; ++p) s().set(frame::burner_differential.at(frame::plenum_index(p)), 5);
+        for (unsigned p = 1; p <= 6; ++p)
+            s().set(frame::burner_differential.at(frame::plenum_index(p)), 5);
         copy_to_requested();
         click_main(cmd::setup);
     }
@@ -125,12 +127,15 @@ protected:
         for (int id : ids) EXPECT_TRUE(click(d.client(), id)) << id;
     }
     static bool checked(ui::Dialog& d, int id) { return ui::is_checked(d.client(), id); }
-    static bool enabled(ui::Dialog& d, int id) { return ui::find_control(d.client(), id)->isEnabled(); }
+    static bool enabled(ui::Dialog& d, int id) {
+        return ui::find_control(d.client(), id)->isEnabled();
+    }
     static std::string text(ui::Dialog& d, int id) { return ui::control_text(d.client(), id); }
 
     // Every label, button text and field of the dialog fits its control, and the dialog fits
     // the screen.
-    static void expect_controls_fit(const QWidget* dialog, const QWidget* client, const std::string& where) {
+    static void expect_controls_fit(const QWidget* dialog, const QWidget* client,
+                                    const std::string& where) {
         EXPECT_GE(dialog->x(), 0) << where;
         EXPECT_GE(dialog->y(), 0) << where;
         EXPECT_LE(dialog->x() + dialog->width(), 640) << where;
@@ -152,7 +157,8 @@ protected:
                 EXPECT_LE(m.height(), w->height()) << where << ": field " << ui::control_id(w);
             } else if (auto* l = qobject_cast<QLabel*>(w)) {
                 if (l->wordWrap()) {
-                    EXPECT_LE(l->heightForWidth(l->width()), l->height()) << where << ": " << l->text().toStdString();
+                    EXPECT_LE(l->heightForWidth(l->width()), l->height())
+                        << where << ": " << l->text().toStdString();
                     continue;
                 }
                 t = l->text();
@@ -167,7 +173,9 @@ protected:
             EXPECT_LE(w->y() + w->height(), client->height()) << where << ": " << t.toStdString();
         }
     }
-    void expect_fits(ui::Dialog& d, const std::string& where) { expect_controls_fit(&d, d.client(), where); }
+    void expect_fits(ui::Dialog& d, const std::string& where) {
+        expect_controls_fit(&d, d.client(), where);
+    }
 
     // Painted texts fit, wrapped ones included.
     static void expect_painted_texts_fit(const ui::RecordingCanvas& c, const std::string& where) {
@@ -181,7 +189,8 @@ protected:
             EXPECT_LE(need.height(), r.height()) << where << ": " << ui::to_string(*call);
             EXPECT_GE(r.left(), 0) << where;
             EXPECT_LE(call->rect.right(), c.size().width) << where << ": " << ui::to_string(*call);
-            EXPECT_LE(call->rect.bottom(), c.size().height) << where << ": " << ui::to_string(*call);
+            EXPECT_LE(call->rect.bottom(), c.size().height)
+                << where << ": " << ui::to_string(*call);
         }
     }
 };
@@ -194,12 +203,10 @@ TEST_F(ModeDialogs, DryingModeShowsTheRequestedModeAndTheModelFamilyHasNoStagedB
         bool continuous, staged, staged_enabled;
     };
     const Row rows[] = {
-        {0x80, 0, true, false, true},
-        {0x80, 1, false, true, true},
-        {0x00, 1, false, true, true},
+        {0x80, 0, true, false, true},  {0x80, 1, false, true, true},  {0x00, 1, false, true, true},
         {0x20, 1, true, false, false},  // the model family is always continuous flow
-        {0xA0, 0, true, false, false},
-        {0x80, 3, false, false, true},  // a mode of the board's own: neither
+        {0xA0, 0, true, false, false}, {0x80, 3, false, false, true},  // a mode of the board's own:
+                                                                       // neither
     };
     for (const Row& r : rows) {
         s().set(frame::dryer_family.offset, r.family);
@@ -261,7 +268,8 @@ TEST_F(ModeDialogs, StagedBatchThenAcceptSendsSixAndOne) {
     EXPECT_EQ(req().get(187), 1);
     EXPECT_EQ(req().get(257), 0x10);
     EXPECT_EQ(req().get(8), 0);
-    EXPECT_EQ(raised(), (std::vector<std::string>{"drying mode", "moisture control type", "batch options"}));
+    EXPECT_EQ(raised(),
+              (std::vector<std::string>{"drying mode", "moisture control type", "batch options"}));
 }
 
 TEST_F(ModeDialogs, MoistureControlSetupLeadsOnAndTheSetupClosesTheSelection) {
@@ -314,7 +322,10 @@ TEST_F(ModeDialogs, AcceptWithNothingChangedSendsNothing) {
         {"burner differential", setup_page::kBurnerDifferential, true, bd::kAccept},
     };
     for (const Row& r : rows) {
-        EXPECT_NE(open(r.button, [&](ui::Dialog& d) { keys(d, {r.accept}); }, r.extended), 0) << r.name;
+        EXPECT_NE(open(
+                      r.button, [&](ui::Dialog& d) { keys(d, {r.accept}); }, r.extended),
+                  0)
+            << r.name;
         EXPECT_EQ(raised(), std::vector<std::string>{}) << r.name;
     }
     open(setup_page::kMoistureControl, [&](ui::Dialog& d) {
@@ -339,15 +350,26 @@ TEST_F(ModeDialogs, HelpTextsAndCaptions) {
         const char* starts;
     };
     const Row rows[] = {
-        {setup_page::kDryingMode, false, dm::kHelp, "Drying Mode Selection", "This screen is used to select\nbatch"},
-        {setup_page::kMoistureControl, false, cf::kHelp, "Select Drying Criteria Help", "There are two different"},
-        {setup_page::kUnloadParameters, false, unload::kHelp, " Moisture Control / Extended Setup", "Set the % MAXIMUM"},
-        {setup_page::kPlenumManager, false, pm::kHelp, "Plenum Temperature Manager", "The Plenum Temp Manager"},
-        {setup_page::kBurnerDifferential, true, bd::kHelp, "EXIT - Exits this screen", "Each plenum differential"},
+        {setup_page::kDryingMode, false, dm::kHelp, "Drying Mode Selection",
+         "This screen is used to select\nbatch"},
+        {setup_page::kMoistureControl, false, cf::kHelp, "Select Drying Criteria Help",
+         "There are two different"},
+        {setup_page::kUnloadParameters, false, unload::kHelp, " Moisture Control / Extended Setup",
+         "Set the % MAXIMUM"},
+        {setup_page::kPlenumManager, false, pm::kHelp, "Plenum Temperature Manager",
+         "The Plenum Temp Manager"},
+        {setup_page::kBurnerDifferential, true, bd::kHelp, "EXIT - Exits this screen",
+         "Each plenum differential"},
     };
     for (const Row& r : rows) {
         prompter.asked.clear();
-        open(r.button, [&](ui::Dialog& d) { keys(d, {r.help}); d.end(0); }, r.extended);
+        open(
+            r.button,
+            [&](ui::Dialog& d) {
+                keys(d, {r.help});
+                d.end(0);
+            },
+            r.extended);
         ASSERT_EQ(prompter.asked.size(), 1u) << r.caption;
         EXPECT_EQ(prompter.asked[0].caption, r.caption);
         EXPECT_EQ(prompter.asked[0].text.rfind(r.starts, 0), 0u) << prompter.asked[0].text;
@@ -355,12 +377,16 @@ TEST_F(ModeDialogs, HelpTextsAndCaptions) {
     }
     // A few whole texts, byte for byte.
     EXPECT_EQ(std::string(dm::kHelpText),
-              "This screen is used to select\nbatch or continuous flow drying. Once this\nselection has been made, "
-              "the moisture control\nsetup button may be presed to setup the \nthe moisture control. This "
+              "This screen is used to select\nbatch or continuous flow drying. Once "
+              "this\nselection has been made, "
+              "the moisture control\nsetup button may be presed to setup the \nthe moisture "
+              "control. This "
               "screen's appearance\ndepends on the selection of batch or continuous\nflow.\n");
     EXPECT_EQ(std::string(bd::kHelpText),
-              "Each plenum differential (See \nOperator's Manual) can be set by first \npressing the button "
-              "corresponding to the\nplenum you wish to modify.  Then press the \nbutton that is the gives the "
+              "Each plenum differential (See \nOperator's Manual) can be set by first \npressing "
+              "the button "
+              "corresponding to the\nplenum you wish to modify.  Then press the \nbutton that is "
+              "the gives the "
               "burner\ndifferential you wish to have for that\nparticular burner.\n");
 }
 
@@ -394,7 +420,8 @@ TEST_F(ModeDialogs, ContinuousFlowMarksTheScheme) {
         open(setup_page::kMoistureControl, [&](ui::Dialog& d) {
             EXPECT_EQ(d.windowTitle(), "CONTINUOUS FLOW SETUP - 08");
             EXPECT_EQ(req().get(187), r.requested) << int{r.confirmed};
-            EXPECT_EQ(pending().pending_moisture_control_type.is_set(), r.sent_at_once) << int{r.confirmed};
+            EXPECT_EQ(pending().pending_moisture_control_type.is_set(), r.sent_at_once)
+                << int{r.confirmed};
             EXPECT_EQ(checked(d, cf::kTemperatureIndicator), r.temperature);
             EXPECT_EQ(checked(d, cf::kMoistureIndicator), !r.temperature);
             EXPECT_EQ(checked(d, cf::kTwoSpeedIndicator), r.two_speed);
@@ -419,12 +446,9 @@ TEST_F(ModeDialogs, ContinuousFlowSchemeButtonsSendTheWholeByteAtOnce) {
         std::uint8_t sent;
     };
     const Row rows[] = {
-        {0x81, {cf::kMoisture}, 4},
-        {0x81, {cf::kTempFiveSpeed}, 5},
-        {0x85, {cf::kTwoSpeed}, 1},
-        {0x84, {cf::kVariable}, 3},
-        {0x83, {cf::kMoistureFiveSpeed}, 4},
-        {0xC4, {cf::kTemperature}, 1},
+        {0x81, {cf::kMoisture}, 4},          {0x81, {cf::kTempFiveSpeed}, 5},
+        {0x85, {cf::kTwoSpeed}, 1},          {0x84, {cf::kVariable}, 3},
+        {0x83, {cf::kMoistureFiveSpeed}, 4}, {0xC4, {cf::kTemperature}, 1},
     };
     for (const Row& r : rows) {
         s().set(frame::moisture_control_type.offset, r.confirmed);
@@ -471,7 +495,8 @@ TEST_F(ModeDialogs, ContinuousFlowSensorCenteringAndSafety) {
         ASSERT_EQ(prompter.asked.size(), 1u);
         EXPECT_EQ(prompter.asked[0].text, "The value entered is out of range.");
         open_from(d, cf::kMaxGrainTemp, [&](ui::Dialog& e) {
-            keys(e, {setpoint_editor::kDigitKeys[9], setpoint_editor::kDigitKeys[9], setpoint_editor::kAccept});
+            keys(e, {setpoint_editor::kDigitKeys[9], setpoint_editor::kDigitKeys[9],
+                     setpoint_editor::kAccept});
         });
         EXPECT_EQ(prompter.asked.size(), 2u);  // 99 is too low
         open_from(d, cf::kMaxGrainTemp, [&](ui::Dialog& e) {
@@ -485,7 +510,8 @@ TEST_F(ModeDialogs, ContinuousFlowSensorCenteringAndSafety) {
     EXPECT_EQ(req().get(224), 0x83);
     EXPECT_EQ(req().get(266), 0x70);
     EXPECT_EQ(req().s16le(277), 150);
-    EXPECT_EQ(raised(), (std::vector<std::string>{"control flags", "display settings", "max grain temperature"}));
+    EXPECT_EQ(raised(), (std::vector<std::string>{"control flags", "display settings",
+                                                  "max grain temperature"}));
 
     // Disabling clears both safety bits.
     s().set(224, 0x83);
@@ -553,11 +579,13 @@ TEST_F(ModeDialogs, BracketedSetupFramesTheSelectedPair) {
                 }
                 return out;
             };
-            EXPECT_EQ(frames(), (std::vector<ui::Rect>{ui::Rect::from_corners(151, 42, 330, 62),
-                                                       ui::Rect::from_corners(151, 152, 330, 172)}));
+            EXPECT_EQ(frames(),
+                      (std::vector<ui::Rect>{ui::Rect::from_corners(151, 42, 330, 62),
+                                             ui::Rect::from_corners(151, 152, 330, 172)}));
             keys(b, {br::kSelect});
-            EXPECT_EQ(frames(), (std::vector<ui::Rect>{ui::Rect::from_corners(151, 67, 330, 87),
-                                                       ui::Rect::from_corners(151, 127, 330, 147)}));
+            EXPECT_EQ(frames(),
+                      (std::vector<ui::Rect>{ui::Rect::from_corners(151, 67, 330, 87),
+                                             ui::Rect::from_corners(151, 127, 330, 147)}));
             screenshot("mode_bracketed_inner_selected.png");
             b.end(0);
         });
@@ -576,13 +604,37 @@ TEST_F(ModeDialogs, BracketedIncAndDecByClicks) {
         std::uint8_t stop[4];
     };
     const Row rows[] = {
-        {"temperature inner band stops at 2 below outer 5", 5, true, br::kBandUp, 5, {5, 1, 6, 3}, {5, 2, 6, 3}},
+        {"temperature inner band stops at 2 below outer 5",
+         5,
+         true,
+         br::kBandUp,
+         5,
+         {5, 1, 6, 3},
+         {5, 2, 6, 3}},
         {"moisture inner band stops at 6", 4, true, br::kBandUp, 10, {30, 1, 6, 3}, {30, 6, 6, 3}},
         {"moisture outer band stops at 30", 4, false, br::kBandUp, 30, {6, 3, 6, 3}, {30, 3, 6, 3}},
-        {"temperature outer band stops at 5", 5, false, br::kBandUp, 10, {3, 1, 6, 3}, {5, 1, 6, 3}},
-        {"outer step down stops above inner step + 1", 4, false, br::kStepDown, 10, {6, 3, 9, 5}, {6, 3, 6, 5}},
+        {"temperature outer band stops at 5",
+         5,
+         false,
+         br::kBandUp,
+         10,
+         {3, 1, 6, 3},
+         {5, 1, 6, 3}},
+        {"outer step down stops above inner step + 1",
+         4,
+         false,
+         br::kStepDown,
+         10,
+         {6, 3, 9, 5},
+         {6, 3, 6, 5}},
         {"inner step down stops at 1", 5, true, br::kStepDown, 10, {3, 1, 6, 3}, {3, 1, 6, 1}},
-        {"outer band down stops at 3 in moisture", 4, false, br::kBandDown, 10, {6, 2, 6, 3}, {3, 2, 6, 3}},
+        {"outer band down stops at 3 in moisture",
+         4,
+         false,
+         br::kBandDown,
+         10,
+         {6, 2, 6, 3},
+         {3, 2, 6, 3}},
     };
     for (const Row& r : rows) {
         s().set(frame::moisture_control_type.offset, r.scheme);
@@ -597,14 +649,18 @@ TEST_F(ModeDialogs, BracketedIncAndDecByClicks) {
             });
             d.end(0);
         });
-        const std::uint8_t got[4] = {req().get(226), req().get(227), req().get(228), req().get(229)};
-        EXPECT_TRUE(std::equal(got, got + 4, r.stop)) << r.name << ": " << int{got[0]} << " "
-                                                        << int{got[1]} << " " << int{got[2]} << " " << int{got[3]};
+        const std::uint8_t got[4] = {req().get(226), req().get(227), req().get(228),
+                                     req().get(229)};
+        EXPECT_TRUE(std::equal(got, got + 4, r.stop))
+            << r.name << ": " << int{got[0]} << " " << int{got[1]} << " " << int{got[2]} << " "
+            << int{got[3]};
         // Only the byte that moved is sent.
         for (int i = 0; i < 4; ++i) {
-            const Flag PendingFlags::*flags[4] = {&PendingFlags::pending_mc_setup_226, &PendingFlags::pending_mc_setup_227,
-                                                  &PendingFlags::pending_mc_setup_228, &PendingFlags::pending_mc_setup_229};
-            EXPECT_EQ((pending().*flags[i]).is_set(), r.start[i] != r.stop[i]) << r.name << " byte " << 226 + i;
+            const Flag PendingFlags::*flags[4] = {
+                &PendingFlags::pending_mc_setup_226, &PendingFlags::pending_mc_setup_227,
+                &PendingFlags::pending_mc_setup_228, &PendingFlags::pending_mc_setup_229};
+            EXPECT_EQ((pending().*flags[i]).is_set(), r.start[i] != r.stop[i])
+                << r.name << " byte " << 226 + i;
         }
     }
 }
@@ -690,8 +746,9 @@ TEST_F(ModeDialogs, UnloadWarnsOnceWhileChangingTheRates) {
         EXPECT_TRUE(prompter.asked.empty());
         keys(d, {unload::kMaxDown});  // 10 and 10
         ASSERT_EQ(prompter.asked.size(), 1u);
-        EXPECT_EQ(prompter.asked[0].text,
-                  "The MAXIMUM unload rate must be greater than MINIMUM unload rate.  Set defaults?.");
+        EXPECT_EQ(
+            prompter.asked[0].text,
+            "The MAXIMUM unload rate must be greater than MINIMUM unload rate.  Set defaults?.");
         EXPECT_EQ(prompter.asked[0].caption, " ERROR SETTING MAX / MIN UNLOAD RATES");
         EXPECT_EQ(prompter.asked[0].buttons, ui::Buttons::yes_no);
         EXPECT_EQ(prompter.asked[0].icon, ui::Icon::stop);
@@ -738,8 +795,10 @@ TEST_F(ModeDialogs, UnloadAcceptWithTheRatesCrossed) {
     });
     ASSERT_EQ(prompter.asked.size(), 1u);
     EXPECT_EQ(prompter.asked[0].text,
-              "The MAXIMUM unload rate must be greater than MINIMUM unload rate.  \t\t\t\t\t\t\t\t\t\t\tSet defaults?  "
-              "Pressing YES will set defaults (Hi = 80% and Low = 10%).   \t\t\t\t\t\t\t\t\t\t\tPressing NO will not "
+              "The MAXIMUM unload rate must be greater than MINIMUM unload rate.  "
+              "\t\t\t\t\t\t\t\t\t\t\tSet defaults?  "
+              "Pressing YES will set defaults (Hi = 80% and Low = 10%).   "
+              "\t\t\t\t\t\t\t\t\t\t\tPressing NO will not "
               "change the previous settings.");
     EXPECT_TRUE(closed);
     EXPECT_EQ(raised(), std::vector<std::string>{});
@@ -786,47 +845,55 @@ TEST_F(ModeDialogs, PlenumManagerStepsRoundAndSendsTheByte) {
 // ---- Burner differential --------------------------------------------------------------------
 
 TEST_F(ModeDialogs, BurnerDifferentialSelectsAPlenumAndItsValue) {
-    open(setup_page::kBurnerDifferential, [&](ui::Dialog& d) {
-        EXPECT_EQ(d.windowTitle(), "MODIFYING BURNER DIFFERENTIAL SETTINGS - 15");
-        ui::RecordingCanvas c = paint_dialog(d);
-        const auto* one = c.find_text("PLENUM 1:   5 \u00B0F ");
-        ASSERT_NE(one, nullptr);
-        EXPECT_EQ(one->color, (ui::Color{255, 0, 0}));  // plenum 1 is selected at first
-        EXPECT_EQ(one->font, (ui::Font{15, 900}));
-        keys(d, {bd::kPlenums[3], bd::kValues[2]});  // "PLENUM #4", "+/- 3 DEGREES"
-        c = paint_dialog(d);
-        const auto* four = c.find_text("PLENUM 4:   3 \u00B0F ");
-        ASSERT_NE(four, nullptr);
-        EXPECT_EQ(four->color, (ui::Color{255, 0, 0}));
-        EXPECT_EQ(four->rect.left, 197);
-        EXPECT_EQ(four->rect.top, 205);
-        struct At {
-            const char* text;
-            int x, y;
-        };
-        for (const At& a : {At{"PLENUM 6:   5 \u00B0F ", 197, 20}, At{"PLENUM 5:   5 \u00B0F ", 197, 112},
-                            At{"PLENUM 3:   5 \u00B0F ", 15, 20}, At{"PLENUM 2:   5 \u00B0F ", 15, 112},
-                            At{"PLENUM 1:   5 \u00B0F ", 15, 205}}) {
-            const auto* t = c.find_text(a.text);
-            ASSERT_NE(t, nullptr) << a.text;
-            EXPECT_EQ(t->color, (ui::Color{0, 0, 255})) << a.text;
-            EXPECT_EQ(t->rect.left, a.x) << a.text;
-            EXPECT_EQ(t->rect.top, a.y) << a.text;
-        }
-        expect_painted_texts_fit(c, "burner differential");
-        expect_fits(d, "burner differential");
-        screenshot("mode_burner_differential.png");
-        keys(d, {bd::kAccept});
-    }, true);
+    open(
+        setup_page::kBurnerDifferential,
+        [&](ui::Dialog& d) {
+            EXPECT_EQ(d.windowTitle(), "MODIFYING BURNER DIFFERENTIAL SETTINGS - 15");
+            ui::RecordingCanvas c = paint_dialog(d);
+            const auto* one = c.find_text("PLENUM 1:   5 \u00B0F ");
+            ASSERT_NE(one, nullptr);
+            EXPECT_EQ(one->color, (ui::Color{255, 0, 0}));  // plenum 1 is selected at first
+            EXPECT_EQ(one->font, (ui::Font{15, 900}));
+            keys(d, {bd::kPlenums[3], bd::kValues[2]});  // "PLENUM #4", "+/- 3 DEGREES"
+            c = paint_dialog(d);
+            const auto* four = c.find_text("PLENUM 4:   3 \u00B0F ");
+            ASSERT_NE(four, nullptr);
+            EXPECT_EQ(four->color, (ui::Color{255, 0, 0}));
+            EXPECT_EQ(four->rect.left, 197);
+            EXPECT_EQ(four->rect.top, 205);
+            struct At {
+                const char* text;
+                int x, y;
+            };
+            for (const At& a :
+                 {At{"PLENUM 6:   5 \u00B0F ", 197, 20}, At{"PLENUM 5:   5 \u00B0F ", 197, 112},
+                  At{"PLENUM 3:   5 \u00B0F ", 15, 20}, At{"PLENUM 2:   5 \u00B0F ", 15, 112},
+                  At{"PLENUM 1:   5 \u00B0F ", 15, 205}}) {
+                const auto* t = c.find_text(a.text);
+                ASSERT_NE(t, nullptr) << a.text;
+                EXPECT_EQ(t->color, (ui::Color{0, 0, 255})) << a.text;
+                EXPECT_EQ(t->rect.left, a.x) << a.text;
+                EXPECT_EQ(t->rect.top, a.y) << a.text;
+            }
+            expect_painted_texts_fit(c, "burner differential");
+            expect_fits(d, "burner differential");
+            screenshot("mode_burner_differential.png");
+            keys(d, {bd::kAccept});
+        },
+        true);
     EXPECT_EQ(req().get(97), 3);  // plenum 4
     EXPECT_EQ(raised(), std::vector<std::string>{"differential 4"});
     // The widest values fit.
-    for (unsigned p = 1; p <= 6; ++p) s().set(frame::burner_differential.at(frame::plenum_index(p)), 255);
+    for (unsigned p = 1; p <= 6; ++p)
+        s().set(frame::burner_differential.at(frame::plenum_index(p)), 255);
     clear_flags();
-    open(setup_page::kBurnerDifferential, [&](ui::Dialog& d) {
-        expect_painted_texts_fit(paint_dialog(d), "burner differential, 255");
-        d.end(0);
-    }, true);
+    open(
+        setup_page::kBurnerDifferential,
+        [&](ui::Dialog& d) {
+            expect_painted_texts_fit(paint_dialog(d), "burner differential, 255");
+            d.end(0);
+        },
+        true);
 }
 
 // ---- Burner mode ----------------------------------------------------------------------------
@@ -834,7 +901,8 @@ TEST_F(ModeDialogs, BurnerDifferentialSelectsAPlenumAndItsValue) {
 TEST_F(ModeDialogs, BurnerModeMarksAndStores) {
     // Fan/heaters 1-6: HI / LO, ON / OFF, AUTO, mode 2, HI / LO with bit 2, AUTO with bit 2.
     const std::uint8_t bytes[6] = {0x00, 0x01, 0x03, 0x02, 0x04, 0x07};
-    for (unsigned f = 1; f <= 6; ++f) s().set(frame::fan_heater_options.at(frame::plenum_index(f)), bytes[f - 1]);
+    for (unsigned f = 1; f <= 6; ++f)
+        s().set(frame::fan_heater_options.at(frame::plenum_index(f)), bytes[f - 1]);
     copy_to_requested();
     open(setup_page::kBurnerMode, [&](ui::Dialog& d) {
         EXPECT_EQ(d.windowTitle(), "Select Burner Mode - 10");
@@ -865,13 +933,15 @@ TEST_F(ModeDialogs, BurnerModeMarksAndStores) {
     // the unmarked group: HI / LO; bit 2 kept.
     const std::uint8_t stored[6] = {0x00, 0x01, 0x00, 0x00, 0x04, 0x07};
     for (unsigned f = 1; f <= 6; ++f)
-        EXPECT_EQ(req().get(frame::fan_heater_options.at(frame::plenum_index(f))), stored[f - 1]) << f;
+        EXPECT_EQ(req().get(frame::fan_heater_options.at(frame::plenum_index(f))), stored[f - 1])
+            << f;
     EXPECT_EQ(raised(), (std::vector<std::string>{"options 3", "options 4"}));
 }
 
 TEST_F(ModeDialogs, BurnerModeAllAutoAndCancel) {
     for (unsigned f = 1; f <= 6; ++f)
-        s().set(frame::fan_heater_options.at(frame::plenum_index(f)), static_cast<std::uint8_t>(f % 2 ? 0x04 : 0x00));
+        s().set(frame::fan_heater_options.at(frame::plenum_index(f)),
+                static_cast<std::uint8_t>(f % 2 ? 0x04 : 0x00));
     copy_to_requested();
     open(setup_page::kBurnerMode, [&](ui::Dialog& d) { keys(d, {bm::kAllAuto, bm::kCancel}); });
     EXPECT_EQ(raised(), std::vector<std::string>{});
@@ -885,7 +955,9 @@ TEST_F(ModeDialogs, BurnerModeAllAutoAndCancel) {
     });
     EXPECT_EQ(raised().size(), 6u);
     for (unsigned f = 1; f <= 6; ++f)
-        EXPECT_EQ(req().get(frame::fan_heater_options.at(frame::plenum_index(f))), f % 2 ? 0x07 : 0x03) << f;
+        EXPECT_EQ(req().get(frame::fan_heater_options.at(frame::plenum_index(f))),
+                  f % 2 ? 0x07 : 0x03)
+            << f;
 }
 
 // ---- Staged batch setup ---------------------------------------------------------------------
@@ -914,10 +986,13 @@ TEST_F(StagedBatch, CriteriaCombinationsAndTheirDescriptions) {
         };
         const Step steps[] = {
             {sb::kTime, true, false, false, "Time must be met for drying to be complete", 0x01},
-            {sb::kTemperature, true, true, false, "Time and Temp must both be met for drying to be complete", 0x81},
-            {sb::kTime, false, true, false, "Temperature setpoint must be met for drying to be complete", 0x01},
+            {sb::kTemperature, true, true, false,
+             "Time and Temp must both be met for drying to be complete", 0x81},
+            {sb::kTime, false, true, false,
+             "Temperature setpoint must be met for drying to be complete", 0x01},
             {sb::kMoisture, false, false, true, "Batch Moisture Control", 0x87},
-            {sb::kTemperature, false, true, false, "Temperature setpoint must be met for drying to be complete", 0x81},
+            {sb::kTemperature, false, true, false,
+             "Temperature setpoint must be met for drying to be complete", 0x81},
             {sb::kTemperature, false, false, false, "Please Select Drying Criteria!", 0x81},
             {sb::kTime, true, false, false, "Time must be met for drying to be complete", 0x01},
         };
@@ -971,7 +1046,9 @@ TEST_F(StagedBatch, AcceptWithoutCriteriaExplainsAndStaysOpen) {
         EXPECT_EQ(ui::Dialog::top(), &d);
         ASSERT_EQ(prompter.asked.size(), 1u);
         EXPECT_EQ(prompter.asked[0].caption, "Select Drying Criteria Help");
-        EXPECT_EQ(prompter.asked[0].text.rfind("You must select a Staged Batch Drying Criteria.  You must select\nTIME", 0), 0u);
+        EXPECT_EQ(prompter.asked[0].text.rfind(
+                      "You must select a Staged Batch Drying Criteria.  You must select\nTIME", 0),
+                  0u);
         EXPECT_EQ(prompter.asked[0].buttons, ui::Buttons::ok_cancel);
         keys(d, {sb::kTime, sb::kAccept});
     });
@@ -1033,7 +1110,8 @@ TEST_F(StagedBatch, SafetyDisabledKeepsTheMaximaOutOfReach) {
         EXPECT_EQ(text(d, sb::kSafety), "ENABLE");
         for (const Step& st : steps) {
             for (int id : st.presses) keys(d, {id});
-            for (int id : {sb::kMaxTime, sb::kMaxTimeField, sb::kMaxGrainTemp, sb::kMaxGrainTempField})
+            for (int id :
+                 {sb::kMaxTime, sb::kMaxTimeField, sb::kMaxGrainTemp, sb::kMaxGrainTempField})
                 EXPECT_FALSE(enabled(d, id)) << id;
         }
         d.end(0);
@@ -1138,12 +1216,18 @@ protected:
         const ui::RecordingCanvas c = paint_wizard();
         for (const auto* b : c.of_kind(ui::RecordingCanvas::Kind::bitmap)) {
             switch (b->resource) {
-                case 533: return 0;
-                case 534: return 1;
-                case 535: return 2;
-                case 536: return 3;
-                case 551: return 4;
-                default: break;
+                case 533:
+                    return 0;
+                case 534:
+                    return 1;
+                case 535:
+                    return 2;
+                case 536:
+                    return 3;
+                case 551:
+                    return 4;
+                default:
+                    break;
             }
         }
         return -1;
@@ -1167,9 +1251,10 @@ TEST_F(Wizard, PagesWithNextAndBackAtBothEnds) {
         int id;
         QRect rect;
     };
-    for (const At& a : {At{wizard::kIncrease, {100, 150, 120, 31}}, At{wizard::kDecrease, {100, 200, 120, 31}},
-                        At{wizard::kEmblem, {30, 295, 159, 41}}, At{wizard::kExit, {30, 350, 159, 41}},
-                        At{wizard::kBack, {235, 350, 159, 41}}, At{wizard::kNext, {400, 350, 159, 41}}})
+    for (const At& a :
+         {At{wizard::kIncrease, {100, 150, 120, 31}}, At{wizard::kDecrease, {100, 200, 120, 31}},
+          At{wizard::kEmblem, {30, 295, 159, 41}}, At{wizard::kExit, {30, 350, 159, 41}},
+          At{wizard::kBack, {235, 350, 159, 41}}, At{wizard::kNext, {400, 350, 159, 41}}})
         EXPECT_EQ(ui::find_control(wizard(), a.id)->geometry(), a.rect) << a.id;
 
     struct Page {
@@ -1210,7 +1295,8 @@ TEST_F(Wizard, PagesWithNextAndBackAtBothEnds) {
     EXPECT_FALSE(window(ScreenId::auto_start)->isVisible());
     EXPECT_TRUE(window(ScreenId::setup_selection)->isVisible());
     EXPECT_EQ(page(), 0);
-    EXPECT_EQ(raised(), (std::vector<std::string>{"auto start mode", "auto start 281", "auto start 283"}));
+    EXPECT_EQ(raised(),
+              (std::vector<std::string>{"auto start mode", "auto start 281", "auto start 283"}));
     EXPECT_EQ(req().get(279), 0x01);
     EXPECT_EQ(req().s16le(281), 200);
     EXPECT_EQ(req().s16le(283), 155);
@@ -1246,7 +1332,8 @@ TEST_F(Wizard, ValuesAndTheirPages) {
     press(wizard::kDecrease);
     press(wizard::kNext);
     c = paint_wizard();
-    for (const char* line : {"Incoming Moisture:    20.2", "Desired Moisture Out: 14.9", "DRY and COOL"}) {
+    for (const char* line :
+         {"Incoming Moisture:    20.2", "Desired Moisture Out: 14.9", "DRY and COOL"}) {
         const auto* t = c.find_text(line);
         ASSERT_NE(t, nullptr) << line;
         EXPECT_EQ(t->font, (ui::Font{20, 900}));
@@ -1366,9 +1453,9 @@ TEST_F(ModeDialogs, LongMessagesFitTheScreen) {
             for (char& ch : file)
                 if (ch == ' ') ch = '_';
             screenshot(file);
-            const int first = r.buttons == ui::Buttons::yes_no ? ui::QtPrompter::kYesId
+            const int first = r.buttons == ui::Buttons::yes_no         ? ui::QtPrompter::kYesId
                               : r.buttons == ui::Buttons::retry_cancel ? ui::QtPrompter::kRetryId
-                                                                        : ui::QtPrompter::kOkId;
+                                                                       : ui::QtPrompter::kOkId;
             EXPECT_TRUE(ui::click_control(box, first)) << r.name;
         });
         qt.ask(r.text, r.caption, r.buttons, ui::Icon::none);

@@ -67,13 +67,14 @@ public:
     // Every request has come back from the board.
     bool settled() {
         PendingFlags& p = pending();
-        for (const Flag* f : {&p.pending_drying_mode, &p.pending_moisture_control_type, &p.pending_batch_options,
-                              &p.pending_control_flags, &p.pending_max_grain_temperature, &p.pending_batch_max_time,
-                              &p.pending_mc_setup_226, &p.pending_mc_setup_227, &p.pending_mc_setup_228,
-                              &p.pending_mc_setup_229, &p.pending_unload_rate_max, &p.pending_unload_rate_min,
-                              &p.pending_plenum_temp_manager, &p.pending_burner_differential_4,
-                              &p.pending_fan_heater_options_1, &p.pending_auto_start_mode,
-                              &p.pending_auto_start_281, &p.pending_auto_start_283})
+        for (const Flag* f :
+             {&p.pending_drying_mode, &p.pending_moisture_control_type, &p.pending_batch_options,
+              &p.pending_control_flags, &p.pending_max_grain_temperature, &p.pending_batch_max_time,
+              &p.pending_mc_setup_226, &p.pending_mc_setup_227, &p.pending_mc_setup_228,
+              &p.pending_mc_setup_229, &p.pending_unload_rate_max, &p.pending_unload_rate_min,
+              &p.pending_plenum_temp_manager, &p.pending_burner_differential_4,
+              &p.pending_fan_heater_options_1, &p.pending_auto_start_mode,
+              &p.pending_auto_start_281, &p.pending_auto_start_283})
             if (f->is_set()) return false;
         return true;
     }
@@ -91,7 +92,8 @@ protected:
         board.set_s16le(frame::max_grain_temperature.offset, 130);
         board.set(frame::unload_rate_max.offset + 1, 80);
         board.set(frame::unload_rate_min.offset + 1, 10);
-        for (unsigned p = 1; p <= 6; ++p) board.set(frame::burner_differential.at(frame::plenum_index(p)), 5);
+        for (unsigned p = 1; p <= 6; ++p)
+            board.set(frame::burner_differential.at(frame::plenum_index(p)), 5);
         board.set(frame::fan_heater_options.at(frame::plenum_index(1)), 0x04);
         board.set(frame::mc_setup.at(0), 6);
         board.set(frame::mc_setup.at(1), 3);
@@ -116,7 +118,9 @@ protected:
         EXPECT_TRUE(seen) << "no item for address " << address;
         return data;
     }
-    bool none_sent(std::uint16_t address, std::size_t mark) { return board.items_at(address, mark).empty(); }
+    bool none_sent(std::uint16_t address, std::size_t mark) {
+        return board.items_at(address, mark).empty();
+    }
 
     testing::EchoBoard board;
 };
@@ -171,8 +175,10 @@ TEST_F(ModeFlow, ContinuousFlowSchemeBandsAndSafety) {
     });
     EXPECT_EQ(sent(266, mark), (Bytes{0x30}));
     EXPECT_EQ(sent(277, mark), (Bytes{150, 0}));  // low byte first
-    for (int k : {226, 228, 229, 224}) EXPECT_TRUE(none_sent(static_cast<std::uint16_t>(k), mark)) << k;
-    ASSERT_TRUE(wait_until([&] { return settled() && s().get(227) == 4 && s().s16le(277) == 150; }));
+    for (int k : {226, 228, 229, 224})
+        EXPECT_TRUE(none_sent(static_cast<std::uint16_t>(k), mark)) << k;
+    ASSERT_TRUE(
+        wait_until([&] { return settled() && s().get(227) == 4 && s().s16le(277) == 150; }));
 
     // Opened again, the dialogs show what the board confirmed.
     open(first_page(), setup_page::kMoistureControl, [&](ui::Dialog& d) {
@@ -221,9 +227,12 @@ TEST_F(ModeFlow, BurnerDifferentialAndBurnerMode) {
         keys(d, {bd::kPlenums[3], bd::kValues[2], bd::kAccept});
     });
     EXPECT_EQ(sent(97, mark), (Bytes{3}));
-    for (int k : {95, 96, 98, 99, 100}) EXPECT_TRUE(none_sent(static_cast<std::uint16_t>(k), mark)) << k;
+    for (int k : {95, 96, 98, 99, 100})
+        EXPECT_TRUE(none_sent(static_cast<std::uint16_t>(k), mark)) << k;
     ASSERT_TRUE(click(extended_page(), cmd::to_hardware_setup));
-    open(first_page(), setup_page::kBurnerMode, [&](ui::Dialog& d) { keys(d, {bm::kAllAuto, bm::kAccept}); });
+    open(first_page(), setup_page::kBurnerMode, [&](ui::Dialog& d) {
+        keys(d, {bm::kAllAuto, bm::kAccept});
+    });
     for (std::uint16_t k = 101; k <= 106; ++k) {
         // Fan/heater 1 (byte 106) keeps its bit 2.
         EXPECT_EQ(sent(k, mark), (Bytes{static_cast<std::uint8_t>(k == 106 ? 0x07 : 0x03)})) << k;
@@ -245,7 +254,9 @@ TEST_F(ModeFlow, StagedBatchSetupCriteriaAndLimits) {
         EXPECT_EQ(d.resource(), sb::kDialog);
         keys(d, {sb::kTemperature});
         EXPECT_EQ(sent(187, mark), (Bytes{0x81}));  // at once
-        open_from(d, sb::kMaxTime, [&](ui::Dialog& e) { keys(e, {timer_editor::kDefault, timer_editor::kAccept}); });
+        open_from(d, sb::kMaxTime, [&](ui::Dialog& e) {
+            keys(e, {timer_editor::kDefault, timer_editor::kAccept});
+        });
         keys(d, {sb::kAccept});
     });
     EXPECT_EQ(sent(257, mark), (Bytes{0x30}));
@@ -253,7 +264,8 @@ TEST_F(ModeFlow, StagedBatchSetupCriteriaAndLimits) {
     EXPECT_EQ(sent(266, mark), (Bytes{0x38}));
     ASSERT_TRUE(wait_until([&] { return settled() && s().get(257) == 0x30; }));
     open(first_page(), setup_page::kMoistureControl, [&](ui::Dialog& d) {
-        EXPECT_EQ(text(d, sb::kDescription), "Time and Temp must both be met for drying to be complete");
+        EXPECT_EQ(text(d, sb::kDescription),
+                  "Time and Temp must both be met for drying to be complete");
         EXPECT_EQ(text(d, sb::kMaxTimeField), "255:00");
         d.end(0);
     });
@@ -296,7 +308,8 @@ TEST(ModeFlowWithSimulator, StagedBatchBandsBurnerAndWizard) {
     h.open(h.first_page(), setup_page::kDryingMode, [&](ui::Dialog& d) {
         Driver::keys(d, {dm::kStagedBatch, dm::kAccept});
     });
-    ASSERT_TRUE(wait_until([&] { return h.settled() && h.s().get(8) == 1 && h.s().get(187) == 6; }));
+    ASSERT_TRUE(
+        wait_until([&] { return h.settled() && h.s().get(8) == 1 && h.s().get(187) == 6; }));
     ASSERT_TRUE(Driver::click(h.first_page(), cmd::setup_select_return));
     ASSERT_TRUE(wait_until([&] { return h.window(ScreenId::batch_drying)->isVisible(); }));
     h.screenshot("sim_staged_batch_main_screen.png");

@@ -32,19 +32,54 @@ const LimitCase kLimits[] = {
     {"outer band up, moisture: 30", Op::band_up, P::outer, true, {6, 3, 6, 3}, {30, 3, 6, 3}},
     {"outer band up, temperature: 5", Op::band_up, P::outer, false, {3, 1, 6, 3}, {5, 1, 6, 3}},
     {"outer band down, moisture: 3", Op::band_down, P::outer, true, {20, 2, 6, 3}, {3, 2, 6, 3}},
-    {"outer band down, moisture: not below inner", Op::band_down, P::outer, true, {20, 5, 6, 3}, {5, 5, 6, 3}},
+    {"outer band down, moisture: not below inner",
+     Op::band_down,
+     P::outer,
+     true,
+     {20, 5, 6, 3},
+     {5, 5, 6, 3}},
     {"outer band down, temperature: 2", Op::band_down, P::outer, false, {5, 1, 6, 3}, {2, 1, 6, 3}},
-    {"outer band down, temperature: not below inner", Op::band_down, P::outer, false, {5, 2, 6, 3}, {2, 2, 6, 3}},
+    {"outer band down, temperature: not below inner",
+     Op::band_down,
+     P::outer,
+     false,
+     {5, 2, 6, 3},
+     {2, 2, 6, 3}},
     {"inner band up, moisture: 6", Op::band_up, P::inner, true, {30, 1, 6, 3}, {30, 6, 6, 3}},
-    {"inner band up, moisture: not above outer", Op::band_up, P::inner, true, {4, 1, 6, 3}, {4, 4, 6, 3}},
-    {"inner band up, temperature: 2 even below outer 5", Op::band_up, P::inner, false, {5, 1, 6, 3}, {5, 2, 6, 3}},
-    {"inner band up, temperature: not above outer", Op::band_up, P::inner, false, {1, 1, 6, 3}, {1, 1, 6, 3}},
+    {"inner band up, moisture: not above outer",
+     Op::band_up,
+     P::inner,
+     true,
+     {4, 1, 6, 3},
+     {4, 4, 6, 3}},
+    {"inner band up, temperature: 2 even below outer 5",
+     Op::band_up,
+     P::inner,
+     false,
+     {5, 1, 6, 3},
+     {5, 2, 6, 3}},
+    {"inner band up, temperature: not above outer",
+     Op::band_up,
+     P::inner,
+     false,
+     {1, 1, 6, 3},
+     {1, 1, 6, 3}},
     {"inner band down, moisture: 1", Op::band_down, P::inner, true, {30, 6, 6, 3}, {30, 1, 6, 3}},
     {"inner band down, temperature: 1", Op::band_down, P::inner, false, {5, 2, 6, 3}, {5, 1, 6, 3}},
     {"outer step up: 30", Op::step_up, P::outer, true, {6, 3, 6, 3}, {6, 3, 30, 3}},
-    {"outer step down: above inner + 1", Op::step_down, P::outer, false, {3, 1, 30, 3}, {3, 1, 4, 3}},
+    {"outer step down: above inner + 1",
+     Op::step_down,
+     P::outer,
+     false,
+     {3, 1, 30, 3},
+     {3, 1, 4, 3}},
     {"outer step down: 3", Op::step_down, P::outer, true, {6, 3, 30, 1}, {6, 3, 3, 1}},
-    {"inner step up: one past the outer step", Op::step_up, P::inner, true, {6, 3, 6, 1}, {6, 3, 6, 7}},
+    {"inner step up: one past the outer step",
+     Op::step_up,
+     P::inner,
+     true,
+     {6, 3, 6, 1},
+     {6, 3, 6, 7}},
     {"inner step up: 10", Op::step_up, P::inner, false, {3, 1, 30, 1}, {3, 1, 30, 10}},
     {"inner step down: 1", Op::step_down, P::inner, true, {6, 3, 6, 5}, {6, 3, 6, 1}},
 };
@@ -54,10 +89,18 @@ TEST(BracketRules, IncAndDecStopAtTheSchemesLimits) {
         Brackets b = c.start;
         for (int i = 0; i < 60; ++i) {
             switch (c.op) {
-                case Op::band_up: b = band_up(b, c.pair, c.moisture); break;
-                case Op::band_down: b = band_down(b, c.pair, c.moisture); break;
-                case Op::step_up: b = step_up(b, c.pair); break;
-                case Op::step_down: b = step_down(b, c.pair); break;
+                case Op::band_up:
+                    b = band_up(b, c.pair, c.moisture);
+                    break;
+                case Op::band_down:
+                    b = band_down(b, c.pair, c.moisture);
+                    break;
+                case Op::step_up:
+                    b = step_up(b, c.pair);
+                    break;
+                case Op::step_down:
+                    b = step_down(b, c.pair);
+                    break;
             }
         }
         EXPECT_EQ(b, c.stop) << c.name;
@@ -92,7 +135,8 @@ TEST(BracketTexts, TemperatureScheme) {
     // Grain hotter than the setpoint speeds the rolls up.
     const BracketTexts t = bracket_texts({3, 1, 6, 3}, false, 105, 8, 8);
     EXPECT_EQ(t.setpoint, "105 \u00B0F");
-    EXPECT_EQ(t.bands, (std::array<std::string, 4>{"+3 \u00B0F", "+1 \u00B0F", "-1 \u00B0F", "-3 \u00B0F"}));
+    EXPECT_EQ(t.bands,
+              (std::array<std::string, 4>{"+3 \u00B0F", "+1 \u00B0F", "-1 \u00B0F", "-3 \u00B0F"}));
     EXPECT_EQ(t.offsets, (std::array<std::string, 4>{"+60", "+30", "-30", "-60"}));
     EXPECT_EQ(t.actuals, (std::array<std::string, 4>{"140", "110", "50", "20"}));
 }
@@ -104,11 +148,10 @@ TEST(BracketTexts, SlowerRowsNeverBelowZero) {
         const char* shown;
     };
     const Case cases[] = {
-        {8, 8, 6, "20"},
-        {8, 8, 8, "0"},   // exactly the base: 0
-        {10, 5, 6, "0"},  // a step above the medium speed shows 0
-        {3, 8, 4, "0"},   // a step above the base would be negative: 0, not -10
-        {0, 50, 6, "0"},  // no base speed yet
+        {8, 8, 6, "20"}, {8, 8, 8, "0"},  // exactly the base: 0
+        {10, 5, 6, "0"},                  // a step above the medium speed shows 0
+        {3, 8, 4, "0"},                   // a step above the base would be negative: 0, not -10
+        {0, 50, 6, "0"},                  // no base speed yet
     };
     for (const Case& c : cases) {
         const BracketTexts t = bracket_texts({6, 3, c.step, 1}, true, 150, c.base, c.medium);
@@ -159,7 +202,8 @@ TEST(UnloadCapacity, NotesUnderTheRates) {
         {{0x00, 8, false}, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(capacity_note(c.dryer), c.note) << int{c.dryer.family} << " " << int{c.dryer.length_code};
+        EXPECT_EQ(capacity_note(c.dryer), c.note)
+            << int{c.dryer.family} << " " << int{c.dryer.length_code};
 }
 
 // ---- Plenum temperature manager -------------------------------------------------------------
@@ -199,9 +243,9 @@ TEST(BurnerModeRules, WhatAcceptStores) {
         std::uint8_t mode;
     };
     const Case cases[] = {
-        {{true, false, false}, 0},  {{false, true, false}, 1}, {{false, false, true}, 3},
-        {{false, true, true}, 1},   // ON / OFF with AUTO: ON / OFF
-        {{true, false, true}, 0},   // HI / LO with AUTO: HI / LO
+        {{true, false, false}, 0},  {{false, true, false}, 1},
+        {{false, false, true}, 3},  {{false, true, true}, 1},  // ON / OFF with AUTO: ON / OFF
+        {{true, false, true}, 0},                              // HI / LO with AUTO: HI / LO
         {{true, true, false}, 1},   {{true, true, true}, 1},
         {{false, false, false}, 0},  // nothing marked: HI / LO
     };
@@ -225,7 +269,8 @@ TEST(StagedBatchRules, CriteriaDescriptions) {
         {0x00, "Please Select Drying Criteria!"},
         {0x0F, "Please Select Drying Criteria!"},
     };
-    for (const Case& c : cases) EXPECT_STREQ(criteria_description(c.options), c.text) << int{c.options};
+    for (const Case& c : cases)
+        EXPECT_STREQ(criteria_description(c.options), c.text) << int{c.options};
 }
 
 }  // namespace

@@ -23,8 +23,12 @@ std::string padded(const char* text, std::size_t width) {
     return s;
 }
 
-std::uint8_t next(std::uint8_t i) { return static_cast<std::uint8_t>((i + 1) & 0x07); }
-std::uint8_t previous(std::uint8_t i) { return static_cast<std::uint8_t>((i + 7) & 0x07); }
+std::uint8_t next(std::uint8_t i) {
+    return static_cast<std::uint8_t>((i + 1) & 0x07);
+}
+std::uint8_t previous(std::uint8_t i) {
+    return static_cast<std::uint8_t>((i + 7) & 0x07);
+}
 
 }  // namespace
 
@@ -38,8 +42,12 @@ std::uint8_t PlenumManagerSetting::to_byte(std::uint8_t previous_byte) const {
                                      (time_index & 0x07) << 3 | (step_index & 0x07));
 }
 
-std::string time_between_steps_text(std::uint8_t index) { return padded(kTimes[index & 0x07], 10); }
-std::string step_size_text(std::uint8_t index) { return padded(kSteps[index & 0x07], 8); }
+std::string time_between_steps_text(std::uint8_t index) {
+    return padded(kTimes[index & 0x07], 10);
+}
+std::string step_size_text(std::uint8_t index) {
+    return padded(kSteps[index & 0x07], 8);
+}
 
 ui::DialogHandler PlenumManager::handler() {
     return {
@@ -66,21 +74,33 @@ void PlenumManager::show_state(ui::Dialog& d) const {
 
 void PlenumManager::command(ui::Dialog& d, int id) {
     switch (id) {
-        case kOnOff: setting_.on = !setting_.on; break;
-        case kTimeUp: setting_.time_index = next(setting_.time_index); break;
-        case kTimeDown: setting_.time_index = previous(setting_.time_index); break;
-        case kStepUp: setting_.step_index = next(setting_.step_index); break;
-        case kStepDown: setting_.step_index = previous(setting_.step_index); break;
+        case kOnOff:
+            setting_.on = !setting_.on;
+            break;
+        case kTimeUp:
+            setting_.time_index = next(setting_.time_index);
+            break;
+        case kTimeDown:
+            setting_.time_index = previous(setting_.time_index);
+            break;
+        case kStepUp:
+            setting_.step_index = next(setting_.step_index);
+            break;
+        case kStepDown:
+            setting_.step_index = previous(setting_.step_index);
+            break;
         case kHelp:
             prompter_.ask(kHelpText, kHelpCaption, ui::Buttons::ok_cancel, ui::Icon::none);
             return;
-        case kCancel: return d.end(kCancel);
+        case kCancel:
+            return d.end(kCancel);
         case kAccept: {
             model_.requested_params.set(kByte, setting_.to_byte(start_byte_));
             setup::request_if_changed(model_, kByte, 1, model_.pending.pending_plenum_temp_manager);
             return d.end(kAccept);
         }
-        default: return;
+        default:
+            return;
     }
     show_state(d);
 }

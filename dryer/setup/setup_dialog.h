@@ -21,7 +21,8 @@ inline std::uint8_t current(const DryerModel& m, std::uint16_t address, const Fl
 inline void start_from_confirmed(DryerModel& m, std::uint16_t address, std::size_t n,
                                  const Flag& pending) {
     if (pending.is_set()) return;
-    for (std::size_t i = 0; i < n; ++i) m.requested_params.set(address + i, m.dryer_status.get(address + i));
+    for (std::size_t i = 0; i < n; ++i)
+        m.requested_params.set(address + i, m.dryer_status.get(address + i));
 }
 
 // Sends the requested bytes when they differ from the confirmed ones; true when it did.

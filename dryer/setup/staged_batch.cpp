@@ -37,8 +37,8 @@ constexpr std::uint16_t kSettings = frame::display_settings.offset;
 constexpr std::uint16_t kMaxTimeAt = frame::batch_max_time.offset;
 constexpr std::uint16_t kMaxTempAt = frame::max_grain_temperature.offset;
 
-const TimerEdit kMaxTimeEdit{kMaxTimeAt, {255, 0}, {255, 0}, {0, 0},
-                             &PendingFlags::pending_batch_max_time};
+const TimerEdit kMaxTimeEdit{
+    kMaxTimeAt, {255, 0}, {255, 0}, {0, 0}, &PendingFlags::pending_batch_max_time};
 const SetpointTarget kMaxTempEdit{kMaxTempAt, &PendingFlags::pending_max_grain_temperature, 200,
                                   100, 150};
 
@@ -100,8 +100,9 @@ void StagedBatchSetup::show_state(ui::Dialog& d) {
     ui::check_control(c, kTemperatureIndicator, temperature);
     ui::check_control(c, kMoistureIndicator, moisture);
     enable_all(d, {kTempGroup, kSingle, kDual, kSinglePlenum, kDualPlenum}, !moisture);
-    enable_all(d, {kMoistureGroup, kFullHeatButton, kTwoThirdsButton, kHalfButton, kFullHeat,
-                   kTwoThirdsHeat, kHalfHeat},
+    enable_all(d,
+               {kMoistureGroup, kFullHeatButton, kTwoThirdsButton, kHalfButton, kFullHeat,
+                kTwoThirdsHeat, kHalfHeat},
                moisture);
     ui::check_control(c, kSinglePlenum, !dual);
     ui::check_control(c, kDualPlenum, dual);
@@ -136,8 +137,10 @@ void StagedBatchSetup::time() {
     const bool on = !setup::requested_bits(model_, kOptions, kTimeBit);
     const bool safety = setup::requested_bits(model_, kSettings, kSafetyOn);
     setup::set_bits(model_, kOptions, kTimeBit, on);
-    if (!on) setup::set_bits(model_, kSettings, kGrainTempCheck, false);
-    else if (safety) setup::set_bits(model_, kSettings, kGrainTempCheck, true);
+    if (!on)
+        setup::set_bits(model_, kSettings, kGrainTempCheck, false);
+    else if (safety)
+        setup::set_bits(model_, kSettings, kGrainTempCheck, true);
     setup::set_bits(model_, kOptions, kMoistureBit, false);
     setup::set_bits(model_, kType, kAutomatic | kMoistureScheme, false);
     model_.pending.pending_moisture_control_type.set();
@@ -149,8 +152,10 @@ void StagedBatchSetup::temperature() {
     const bool on = !setup::requested_bits(model_, kOptions, kTemperatureBit);
     const bool safety = setup::requested_bits(model_, kSettings, kSafetyOn);
     setup::set_bits(model_, kOptions, kTemperatureBit, on);
-    if (!on) setup::set_bits(model_, kSettings, kTimeCheck, false);
-    else if (safety) setup::set_bits(model_, kSettings, kTimeCheck, true);
+    if (!on)
+        setup::set_bits(model_, kSettings, kTimeCheck, false);
+    else if (safety)
+        setup::set_bits(model_, kSettings, kTimeCheck, true);
     setup::set_bits(model_, kOptions, kMoistureBit, false);
     setup::set_bits(model_, kType, kAutomatic, true);
     setup::set_bits(model_, kType, kMoistureScheme, false);
@@ -197,24 +202,46 @@ void StagedBatchSetup::safety() {
 
 void StagedBatchSetup::command(ui::Dialog& d, int id) {
     switch (id) {
-        case kTime: time(); break;
-        case kTemperature: temperature(); break;
-        case kMoisture: moisture(); break;
-        case kSingle: setup::set_bits(model_, kOptions, kDualBit, false); break;
-        case kDual: dual(); break;
-        case kFullHeatButton: heat(kFull); break;
-        case kTwoThirdsButton: heat(kTwoThirds); break;
-        case kHalfButton: heat(kHalf); break;
-        case kSafety: safety(); break;
-        case kMaxTime: timer_editor_.open(host_, ScreenId::setup_selection, kMaxTimeEdit); break;
+        case kTime:
+            time();
+            break;
+        case kTemperature:
+            temperature();
+            break;
+        case kMoisture:
+            moisture();
+            break;
+        case kSingle:
+            setup::set_bits(model_, kOptions, kDualBit, false);
+            break;
+        case kDual:
+            dual();
+            break;
+        case kFullHeatButton:
+            heat(kFull);
+            break;
+        case kTwoThirdsButton:
+            heat(kTwoThirds);
+            break;
+        case kHalfButton:
+            heat(kHalf);
+            break;
+        case kSafety:
+            safety();
+            break;
+        case kMaxTime:
+            timer_editor_.open(host_, ScreenId::setup_selection, kMaxTimeEdit);
+            break;
         case kMaxGrainTemp:
             setpoint_editor_.open(host_, ScreenId::setup_selection, kMaxTempEdit);
             break;
         case kHelp:
             prompter_.ask(kHelpText, kHelpCaption, ui::Buttons::ok_cancel, ui::Icon::none);
             return;
-        case kAccept: return accept(d);
-        default: return;
+        case kAccept:
+            return accept(d);
+        default:
+            return;
     }
     show_state(d);
     d.request_repaint();

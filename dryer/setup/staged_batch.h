@@ -45,7 +45,8 @@ inline constexpr int kHelp = 1009;
 inline constexpr int kAccept = 1008;
 
 inline constexpr const char* kBoth = "Time and Temp must both be met for drying to be complete";
-inline constexpr const char* kTemperatureOnly = "Temperature setpoint must be met for drying to be complete";
+inline constexpr const char* kTemperatureOnly =
+    "Temperature setpoint must be met for drying to be complete";
 inline constexpr const char* kTimeOnly = "Time must be met for drying to be complete";
 inline constexpr const char* kMoistureControl = "Batch Moisture Control";
 inline constexpr const char* kNone = "Please Select Drying Criteria!";

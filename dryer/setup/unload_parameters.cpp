@@ -37,7 +37,8 @@ int length_feet(std::uint8_t length_code) {
 
 float bushels_per_hour(const UnloadCapacity& c, int percent) {
     if (c.family & kModelFamily)
-        return static_cast<float>(percent) * 0.01f * static_cast<float>(model_capacity(c.length_code));
+        return static_cast<float>(percent) * 0.01f *
+               static_cast<float>(model_capacity(c.length_code));
     const float per_foot = c.four_inch_rolls ? kBushelsPerFootFourInch : kBushelsPerFootSevenInch;
     return static_cast<float>(length_feet(c.length_code) * percent) * 0.01f * per_foot;
 }
@@ -51,11 +52,13 @@ std::string bph_text(const UnloadCapacity& c, int percent) {
 std::string capacity_note(const UnloadCapacity& c) {
     char buf[64];
     if (c.family & kLengthFamily) {
-        std::snprintf(buf, sizeof buf, "*Based upon %dft dryer @ 17.5 RPM.", length_feet(c.length_code));
+        std::snprintf(buf, sizeof buf, "*Based upon %dft dryer @ 17.5 RPM.",
+                      length_feet(c.length_code));
         return buf;
     }
     if (c.family & kModelFamily) {
-        std::snprintf(buf, sizeof buf, "*Based upon %d BPH capacity.", model_capacity(c.length_code));
+        std::snprintf(buf, sizeof buf, "*Based upon %d BPH capacity.",
+                      model_capacity(c.length_code));
         return buf;
     }
     return {};
@@ -100,7 +103,8 @@ void UnloadParameters::show_rates(ui::Dialog& d) {
 void UnloadParameters::check_order() {
     if (minimum_ < maximum_ || warned_) return;
     warned_ = true;
-    if (prompter_.ask(kWhileEditing, kCaption, ui::Buttons::yes_no, ui::Icon::stop) == ui::Answer::yes) {
+    if (prompter_.ask(kWhileEditing, kCaption, ui::Buttons::yes_no, ui::Icon::stop) ==
+        ui::Answer::yes) {
         maximum_ = kDefaultMaximum;
         minimum_ = kDefaultMinimum;
     }
@@ -125,16 +129,20 @@ void UnloadParameters::command(ui::Dialog& d, int id) {
         case kHelp:
             prompter_.ask(kHelpText, kHelpCaption, ui::Buttons::ok_cancel, ui::Icon::none);
             return;
-        case kCancel: return d.end(kCancel);
-        case kAccept: return accept(d);
-        default: return;
+        case kCancel:
+            return d.end(kCancel);
+        case kAccept:
+            return accept(d);
+        default:
+            return;
     }
     show_rates(d);
 }
 
 void UnloadParameters::accept(ui::Dialog& d) {
     if (minimum_ >= maximum_) {
-        if (prompter_.ask(kOnAccept, kCaption, ui::Buttons::yes_no, ui::Icon::stop) != ui::Answer::yes)
+        if (prompter_.ask(kOnAccept, kCaption, ui::Buttons::yes_no, ui::Icon::stop) !=
+            ui::Answer::yes)
             return d.end(kCancel);
         maximum_ = kDefaultMaximum;
         minimum_ = kDefaultMinimum;

@@ -64,7 +64,8 @@ std::string capacity_note(const UnloadCapacity& c);
 // bushels per hour for this dryer.
 class UnloadParameters {
 public:
-    UnloadParameters(DryerModel& model, ui::Prompter& prompter) : model_(model), prompter_(prompter) {}
+    UnloadParameters(DryerModel& model, ui::Prompter& prompter)
+        : model_(model), prompter_(prompter) {}
 
     ui::DialogHandler handler();
     void init(ui::Dialog& dialog);
