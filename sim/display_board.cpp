@@ -102,7 +102,7 @@ CommandResult DisplayBoard::command(std::string_view line) {
     const auto usage = [&](std::string_view form) { return error("usage: " + std::string(form)); };
 
     const bool bare = name == "silence" || name == "resume" || name == "clear" || name == "knob" ||
-                      name == "quit";
+                      name == "show" || name == "quit";
     if (bare && args != 0) return error("'" + std::string(name) + "' takes no arguments");
 
     if (name == "silence") {
@@ -113,6 +113,8 @@ CommandResult DisplayBoard::command(std::string_view line) {
         dryer_.set_warning(0, 0);
     } else if (name == "knob") {
         dryer_.turn_metering_knob();
+    } else if (name == "show") {
+        return CommandResult{CommandResult::Status::ok, dryer_.settings_report()};
     } else if (name == "quit") {
         return CommandResult{CommandResult::Status::quit, {}};
     } else if (name == "datalog") {

@@ -35,7 +35,7 @@ struct BoardOptions {
 struct CommandResult {
     enum class Status : std::uint8_t { ok, quit, error };
     Status status = Status::ok;
-    std::string message;  // why an error is one
+    std::string message;  // why an error is one; what a report reports
 };
 
 class DisplayBoard {

@@ -307,6 +307,30 @@ TEST(Command, QuitAndEmptyLines) {
     EXPECT_EQ(b.run("quit").status, Status::quit);
 }
 
+TEST(Command, ShowReportsWhatTheDisplayWrote) {
+    Board b;
+    b.send(command({{fr::drying_mode.offset, {1}},
+                    {fr::moisture_control_type.offset, {0x86}},
+                    {fr::batch_options.offset, {0x40}},
+                    {fr::mc_setup.at(0), {9}},
+                    {fr::unload_rate_max.offset, {0, 75}},
+                    {fr::burner_differential.at(fr::plenum_index(4)), {3}},
+                    {fr::fan_heater_options.at(fr::plenum_index(1)), {0x07}},
+                    {fr::batch_max_time.offset, {255, 0}},
+                    {fr::auto_start_mode.offset, {0x03}},
+                    {fr::auto_start_values.at(0), {0xCA, 0x00}}}),
+           1ms);
+    const CommandResult shown = b.run("show");
+    EXPECT_EQ(shown.status, Status::ok);
+    for (const char* part :
+         {"drying mode 1 (staged batch)", "moisture control type 0x86", "batch options 0x40",
+          "bands 9 3", "unload rate max 75 % min 10 %", "plenum 1-6: 5 5 0 3 0 0",
+          "fan/heater options 1-6: 0x07 0x00", "batch max time 255:00", "auto start-up 0x03",
+          "incoming moisture 20.2 %", "moisture out 15.5 %"})
+        EXPECT_NE(shown.message.find(part), std::string::npos) << part << "\n" << shown.message;
+    EXPECT_EQ(b.run("show all").status, Status::error);
+}
+
 TEST(Command, MistakesAreReportedAndChangeNothing) {
     for (const char* line : {"bogus", "warn 4", "warn 300 1", "warn a b", "badcrc maybe", "short",
                              "fans 5", "fans", "mode fast", "silence now", "quit now",

@@ -237,8 +237,15 @@ int run(const SimOptions& options) {
             for (const std::string& text : lines) {
                 const CommandResult result = board.command(text);
                 if (result.status == CommandResult::Status::quit) return 0;
-                if (result.status == CommandResult::Status::error) {
-                    std::fprintf(stderr, "dryer-sim: %s\n", result.message.c_str());
+                // Errors and reports both go to standard error: standard output names the
+                // line, and the display that started the simulator stops reading it.
+                std::size_t from = 0;
+                while (from < result.message.size()) {
+                    const std::size_t end = result.message.find('\n', from);
+                    const std::string one = result.message.substr(from, end - from);
+                    std::fprintf(stderr, "dryer-sim: %s\n", one.c_str());
+                    if (end == std::string::npos) break;
+                    from = end + 1;
                 }
             }
         }

@@ -41,6 +41,7 @@ Commands on standard input, one per line:
   fans N                 change the number of fan/heaters
   knob                   turn the metering knob (toggles bit 7 of byte 159)
   datalog on|off         switch long-term data logging (bit 0 of byte 289)
+  show                   report the settings the board holds (on standard error)
   quit                   exit
 The end of standard input ends the commands, not the simulator.
 SIGTERM and SIGINT end the simulator with exit status 0.

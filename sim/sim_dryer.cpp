@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "dryer/link/crc16.h"
 
@@ -61,6 +64,7 @@ constexpr std::uint8_t kHardwareSetupAllowed = 0x04;
 constexpr std::uint8_t kFamilyLength = 0x80;
 constexpr std::uint8_t kFamilyTower = 0x20;
 constexpr std::uint8_t kShowCelsius = 0x80;
+constexpr unsigned kBushelsPerHourPerPercent = 12;
 
 // What runs in each stage of a batch, and all the time in continuous flow.
 using Outputs = SimDryer::Outputs;
@@ -198,8 +202,15 @@ SimDryer::SimDryer(const DryerConfig& config) {
     im[fr::run_flags.offset] = kDryerStarted;
     put_u16be(im, fr::moisture_setpoint.offset, 155);
     im[fr::printer_grain_type.offset] = 1;  // corn
-    put_u16be(im, fr::unload_rate_max.offset, 1500);
-    put_u16be(im, fr::unload_rate_min.offset, 100);
+    // Unload rate limits in percent of the roll speed; the setups the display offers.
+    put_u16be(im, fr::unload_rate_max.offset, 80);
+    put_u16be(im, fr::unload_rate_min.offset, 10);
+    im[fr::moisture_control_type.offset] = 1;  // temperature, two speed
+    const std::array<std::uint8_t, 4> brackets{6, 3, 6, 3};  // bands and speed steps
+    for (unsigned i = 0; i < brackets.size(); ++i) im[fr::mc_setup.at(i)] = brackets[i];
+    im[fr::mc_setup_extra.offset] = im[fr::meter_roll_speed_med.offset];  // the base speed
+    put_s16le(im, fr::auto_start_values.at(0), 200);  // 20.0 % in
+    put_s16le(im, fr::auto_start_values.at(1), 155);  // 15.5 % out
     im[fr::dryer_family.offset] = config.family == Family::tower ? kFamilyTower : kFamilyLength;
     im[fr::display_settings.offset] = config.celsius ? kShowCelsius : 0;
     im[fr::data_log_settings.offset] = config.data_log ? 0x01 : 0x00;
@@ -494,11 +505,12 @@ SimDryer::Metering SimDryer::metering() const {
     const std::uint8_t select = image_[fr::meter_roll_control.offset] & kRollSpeedBits;
     // Control block speeds are high, medium, low; selections are 0 low, 1 medium, 2 high.
     const unsigned speed_index = select == 0 ? 2 : select == 2 ? 0 : 1;
-    const unsigned percent = image_[fr::meter_roll_control_speeds.at(speed_index)];
-    const unsigned rate_max = u16be(image_, fr::unload_rate_max.offset);
+    const unsigned asked = image_[fr::meter_roll_control_speeds.at(speed_index)];
+    const unsigned rate_max = std::min(100u, u16be(image_, fr::unload_rate_max.offset));
     const unsigned rate_min = std::min(rate_max, u16be(image_, fr::unload_rate_min.offset));
-    // The board keeps a turning roll within the unload rate limits.
-    return {percent, percent == 0 ? 0 : std::clamp(percent * 12, rate_min, rate_max)};
+    // The board keeps a turning roll within the unload rate limits, in percent of full speed.
+    const unsigned percent = asked == 0 ? 0 : std::clamp(asked, rate_min, rate_max);
+    return {percent, percent * kBushelsPerHourPerPercent};
 }
 
 void SimDryer::run_unload() {
@@ -562,6 +574,53 @@ void SimDryer::publish() {
     put_bit(image_, fr::hi_heat_timer_flags.offset, kTimerRunning,
             batch() && stage_ == Stage::hi_heat);
     put_bit(image_, fr::unload_flags.offset, 0x01, batch() && stage_ == Stage::cleanout);
+}
+
+std::string SimDryer::settings_report() const {
+    const Image& im = image_;
+    const auto hex = [](unsigned v) {
+        char b[8];
+        std::snprintf(b, sizeof b, "0x%02X", v);
+        return std::string(b);
+    };
+    const auto tenths = [](int v) {
+        char b[16];
+        std::snprintf(b, sizeof b, "%d.%d %%", v / 10, std::abs(v % 10));
+        return std::string(b);
+    };
+    const std::uint8_t mode = im[fr::drying_mode.offset];
+    std::string r;
+    r += "drying mode " + std::to_string(mode) +
+         (mode == fr::kDryingContinuous ? " (continuous flow)"
+          : mode == fr::kDryingBatch    ? " (staged batch)"
+                                        : "") +
+         ", moisture control type " + hex(im[fr::moisture_control_type.offset]) +
+         ", batch options " + hex(im[fr::batch_options.offset]) + ", control flags " +
+         hex(im[fr::control_flags.offset]) + ", display settings " +
+         hex(im[fr::display_settings.offset]) + "\n";
+    r += "bands " + std::to_string(im[fr::mc_setup.at(0)]) + " " +
+         std::to_string(im[fr::mc_setup.at(1)]) + ", speed steps " +
+         std::to_string(im[fr::mc_setup.at(2)]) + " " + std::to_string(im[fr::mc_setup.at(3)]) +
+         ", base speed " + std::to_string(im[fr::mc_setup_extra.offset]) + "\n";
+    r += "unload rate max " + std::to_string(u16be(im, fr::unload_rate_max.offset)) + " % min " +
+         std::to_string(u16be(im, fr::unload_rate_min.offset)) + " %, plenum temperature manager " +
+         hex(im[fr::plenum_temp_manager.offset]) + "\n";
+    r += "burner differentials, plenum 1-6:";
+    for (unsigned p = 1; p <= 6; ++p)
+        r += " " + std::to_string(im[fr::burner_differential.at(fr::plenum_index(p))]);
+    r += "; fan/heater options 1-6:";
+    for (unsigned p = 1; p <= 6; ++p)
+        r += " " + hex(im[fr::fan_heater_options.at(fr::plenum_index(p))]);
+    r += "\n";
+    char limits[64];
+    std::snprintf(limits, sizeof limits, "batch max time %u:%02u, max grain temperature %d F\n",
+                  im[fr::batch_max_time.offset], im[fr::batch_max_time.offset + 1],
+                  s16le(im, fr::max_grain_temperature.offset));
+    r += limits;
+    r += "auto start-up " + hex(im[fr::auto_start_mode.offset]) + ", incoming moisture " +
+         tenths(s16le(im, fr::auto_start_values.at(0))) + ", moisture out " +
+         tenths(s16le(im, fr::auto_start_values.at(1))) + "\n";
+    return r;
 }
 
 double SimDryer::wobble(double amplitude) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <random>
 #include <span>
+#include <string>
 
 #include "dryer/model/frame_layout.h"
 
@@ -46,6 +47,8 @@ public:
     Frame build_frame() const;
 
     const Image& image() const { return image_; }
+    // The settings the display's setups write, as lines of text.
+    std::string settings_report() const;
     std::chrono::seconds simulated_time() const { return std::chrono::seconds{seconds_}; }
 
     // What happens to the board other than through the display.

@@ -162,7 +162,9 @@ TEST(StartValues, DescribeADryerThatIsRunning) {
         EXPECT_GT(min_sec(im, field.offset), 0u) << field.name;
     }
     EXPECT_GT(s16le(im, fr::grain_temp_setpoint.offset), 0);
-    EXPECT_GT(u16be(im, fr::unload_rate_max.offset), u16be(im, fr::unload_rate_min.offset));
+    EXPECT_EQ(u16be(im, fr::unload_rate_max.offset), 80u) << "percent";
+    EXPECT_EQ(u16be(im, fr::unload_rate_min.offset), 10u) << "percent";
+    EXPECT_EQ(im[fr::moisture_control_type.offset], 1) << "temperature, two speed";
     EXPECT_EQ(im[0] | im[1] | im[2], 0) << "header";
     EXPECT_TRUE(im[fr::dryer_state_b.offset] & 0x01) << "continuous flow unloads from the start";
     EXPECT_GT(u16be(im, fr::bushels_per_hour.offset), 0u);
@@ -219,6 +221,21 @@ TEST(Written, ZeroBushelsCommandHoldsTheCounterAtZeroUntilReleased) {
     write(dryer, command, {0x00});
     dryer.step(10s);
     EXPECT_GT(u32le(im, total), 0u);
+}
+
+TEST(Written, UnloadRateLimitsInPercentHoldTheRolls) {
+    SimDryer dryer;  // continuous flow, the medium speed (50 %) selected
+    const auto& im = dryer.image();
+    dryer.step(1s);
+    EXPECT_EQ(im[fr::meter_roll_output.offset], 50);
+    EXPECT_EQ(u16be(im, fr::bushels_per_hour.offset), 600u);
+    write(dryer, fr::unload_rate_max.offset, {0, 40});
+    dryer.step(1s);
+    EXPECT_EQ(im[fr::meter_roll_output.offset], 40);
+    EXPECT_EQ(u16be(im, fr::bushels_per_hour.offset), 480u);
+    write(dryer, fr::unload_rate_max.offset, {0, 90, 0, 60});
+    dryer.step(1s);
+    EXPECT_EQ(im[fr::meter_roll_output.offset], 60);
 }
 
 TEST(Written, DryingModeSwitchesBetweenBatchAndContinuousFlow) {

@@ -128,7 +128,8 @@ TEST_F(MqttDisplayTest, TheDryerShowsUpFollowsTheBoardAndReportsAShutdownOnce) {
     EXPECT_TRUE(sub.latest(kConfigs + "plenum_2_temperature/config").has_value());
     EXPECT_FALSE(sub.latest(kConfigs + "plenum_3_temperature/config").has_value());
     EXPECT_TRUE(sub.latest(kBase + "/state").has_value());
-    EXPECT_EQ(sub.latest(kBase + "/mode"), "MC: NONE");
+    // The simulated dryer starts under moisture control scheme 1, temperature two-speed.
+    EXPECT_EQ(sub.latest(kBase + "/mode"), "TEMP");
     EXPECT_EQ(sub.latest(kBase + "/warning"), R"({"code":"","text":""})");
 
     // A value the board changes arrives on its topic.

@@ -13,11 +13,14 @@ void wire_setup(DryerApp& app) {
                                                 app.prompter());
     setup->attach();
 
-    for (ScreenId page : {ScreenId::setup_selection, ScreenId::extended_setup_selection})
+    for (ScreenId page :
+         {ScreenId::setup_selection, ScreenId::extended_setup_selection, ScreenId::auto_start})
         app.screen_commands[page] = [setup, page](int id) { setup->command(page, id); };
     for (Window w : {Window::load_delay_child, Window::out_of_grain_child, Window::fan_delay_child,
                      Window::unload_delay_child, Window::plenum_setpoint_child,
-                     Window::grain_temp_setpoint_child, Window::modem_setup_button})
+                     Window::grain_temp_setpoint_child, Window::modem_setup_button,
+                     Window::continuous_flow_setup_dialog, Window::staged_batch_setup_dialog,
+                     Window::bracketed_5_speed_dialog})
         app.window_repaints[w] = [setup, w] { setup->repaint(w); };
 
     // The main screen's M/C button edits the grain setpoints with the same editor.

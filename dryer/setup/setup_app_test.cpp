@@ -690,11 +690,8 @@ TEST_F(SetupApp, SetupsStillToComeSayWhyNot) {
     using namespace setup_page;
     const ScreenId first = ScreenId::setup_selection, ext = ScreenId::extended_setup_selection;
     const std::pair<ScreenId, int> later[] = {
-        {first, kDryingMode},     {first, kMoistureControl}, {first, kUnloadParameters},
-        {first, kPlenumManager},  {first, kBurnerMode},      {first, kCalibration},
-        {first, kWatchdog},       {first, kAutoStart},       {ext, kDiagnostics},
-        {ext, kBurnerDifferential}, {ext, kPrinter},         {ext, kUnloadBushels},
-        {ext, kClock},            {ext, kUserSettings},
+        {first, kCalibration}, {first, kWatchdog},  {ext, kDiagnostics}, {ext, kPrinter},
+        {ext, kUnloadBushels}, {ext, kClock},       {ext, kUserSettings},
     };
     for (const auto& [page, id] : later) {
         prompter.asked.clear();
@@ -720,7 +717,9 @@ TEST_F(SetupApp, SetupsStillToComeSayWhyNot) {
     // A model-family dryer's burner mode does nothing at all.
     prompter.asked.clear();
     s().set(frame::dryer_family.offset, 0x20);
-    app->screens().screen_command(first, kBurnerMode);
+    EXPECT_EQ(with_dialog([&] { app->screens().screen_command(first, kBurnerMode); },
+                          [](ui::Dialog& d) { d.end(0); }),
+              0);
     EXPECT_TRUE(prompter.asked.empty());
 }
 
@@ -792,10 +791,15 @@ TEST_F(SetupApp, MeterRollReverseAndBatchCounter) {
 }
 
 TEST_F(SetupApp, AutoStartEntry) {
-    // Off: the wizard (still to come).
+    // Off: the wizard takes the page's place, without its BACK button.
+    click_main(cmd::setup);
     app->screens().screen_command(ScreenId::setup_selection, setup_page::kAutoStart);
-    ASSERT_EQ(prompter.asked.size(), 1u);
-    EXPECT_EQ(prompter.asked[0].text, "This setup is not available yet.");
+    EXPECT_TRUE(prompter.asked.empty());
+    EXPECT_TRUE(window(ScreenId::auto_start)->isVisible());
+    EXPECT_FALSE(window(ScreenId::setup_selection)->isVisible());
+    EXPECT_FALSE(visible(window(ScreenId::auto_start)->client(), 36999));
+    app->screens().screen_command(ScreenId::auto_start, 37000);  // its exit
+    EXPECT_TRUE(window(ScreenId::setup_selection)->isVisible());
     // On: the question; Yes clears bit 0 only.
     s().set(frame::auto_start_mode.offset, 0x03);
     prompter.asked.clear();

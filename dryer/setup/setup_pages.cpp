@@ -1,6 +1,8 @@
 #include "dryer/setup/setup_pages.h"
 
 #include "dryer/model/frame_layout.h"
+#include "dryer/setup/auto_start_wizard.h"
+#include "dryer/setup/drying_mode.h"
 #include "dryer/setup/hardware_setup.h"
 #include "platform/ui/controls.h"
 
@@ -35,18 +37,18 @@ constexpr std::uint8_t kAutoStartOn = 0x01;        // auto_start_mode bit 0
 // placeholder: when it exists, its line changes from &B::not_yet to &B::open_dialog.
 // clang-format off
 constexpr SetupPages::Button kButtons[] = {
-    {kFirst, kDryingMode, "DRYING MODE", {10, 20}, 601, 602, &B::not_yet, 512, "Drying Mode Selection - 07"},
+    {kFirst, kDryingMode, "DRYING MODE", {10, 20}, 601, 602, &B::open_dialog, 512, "Drying Mode Selection - 07"},
     // Dialog 516 in staged batch, 515 in continuous flow.
-    {kFirst, kMoistureControl, "MOISTURE CONTROL SETUP", {10, 90}, 603, 604, &B::not_yet, 515, "MOISTURE CONTROL SETUP"},
-    {kFirst, kUnloadParameters, "UNLOAD PARAMETERS", {222, 20}, 605, 606, &B::not_yet, 513, "Unload Parameters - 11"},
-    {kFirst, kPlenumManager, "PLENUM TEMP MANAGER", {222, 90}, 607, 608, &B::not_yet, 514, "PLENUM TEMPERATURE MANAGER - 12"},
-    {kFirst, kBurnerMode, "BURNER MODE", {222, 160}, 609, 610, &B::not_yet, 177, "Select Burner Mode - 10"},
+    {kFirst, kMoistureControl, "MOISTURE CONTROL SETUP", {10, 90}, 603, 604, &B::moisture_control_setup, 515, "MOISTURE CONTROL SETUP"},
+    {kFirst, kUnloadParameters, "UNLOAD PARAMETERS", {222, 20}, 605, 606, &B::open_dialog, 513, "Unload Parameters - 11"},
+    {kFirst, kPlenumManager, "PLENUM TEMP MANAGER", {222, 90}, 607, 608, &B::open_dialog, 514, "PLENUM TEMPERATURE MANAGER - 12"},
+    {kFirst, kBurnerMode, "BURNER MODE", {222, 160}, 609, 610, &B::open_dialog, 177, "Select Burner Mode - 10"},
     {kFirst, kCalibration, "MOISTURE SENSOR CALIBRATION", {440, 20}, 611, 612, &B::not_yet, 223, " MOISTURE SENSOR CALIBRATION - 13"},
     // With automatic start-up on, the button first offers to turn it off; see press().
-    {kFirst, kAutoStart, "AUTO_START", {10, 160}, 615, 616, &B::not_yet, 0, " AUTO-START UP WIZARD - 36"},
+    {kFirst, kAutoStart, "AUTO_START", {10, 160}, 615, 616, &B::auto_start_wizard, 0, " AUTO-START UP WIZARD - 36"},
     {kFirst, kWatchdog, "MODEM_SETUP", {222, 230}, 617, 618, &B::not_yet, 206, "WATCHDOG SETUP"},
     {kExtended, kDiagnostics, "SYSTEM DIAGNOSTICS", {10, 20}, 619, 620, &B::not_yet, 168, "System Diagnostics - 14"},
-    {kExtended, kBurnerDifferential, "BURNER DIFFERENTIAL", {10, 90}, 621, 622, &B::not_yet, 170, "MODIFYING BURNER DIFFERENTIAL SETTINGS - 15"},
+    {kExtended, kBurnerDifferential, "BURNER DIFFERENTIAL", {10, 90}, 621, 622, &B::open_dialog, 170, "MODIFYING BURNER DIFFERENTIAL SETTINGS - 15"},
     {kExtended, kPrinter, "PRINTER SETUP", {10, 160}, 623, 624, &B::not_yet, 322, " MOISTURE CONTROL PRINTER SETUP - 16"},
     {kExtended, kMeterRollReverse, "METER ROLL REVERSE", {10, 230}, 625, 626, &B::meter_roll_reverse, 0, ""},
     {kExtended, kUnloadBushels, "UNLOAD BUSHELS", {222, 20}, 627, 628, &B::not_yet, 226, " UNLOAD BUSHELS SETUP SCREEN - 17"},
@@ -101,6 +103,21 @@ void SetupPages::not_yet(const Button& b) {
 
 void SetupPages::open_dialog(const Button& b) {
     if (!host_.run_dialog(b.dialog, b.page)) not_yet(b);
+}
+
+void SetupPages::moisture_control_setup(const Button& b) {
+    const bool continuous =
+        model_.dryer_status.get(frame::drying_mode.offset) == frame::kDryingContinuous;
+    if (!host_.run_dialog(continuous ? drying_mode::kContinuousFlowSetup
+                                     : drying_mode::kStagedBatchSetup,
+                          b.page))
+        not_yet(b);
+}
+
+void SetupPages::auto_start_wizard(const Button&) {
+    host_.show(ScreenId::setup_selection, false);
+    host_.show(ScreenId::auto_start, true);
+    host_.show_control(ScreenId::auto_start, wizard::kBack, false);
 }
 
 bool SetupPages::disable_auto_start() {

@@ -54,6 +54,8 @@ public:
     // What a button does, as the button table names it.
     void not_yet(const Button& b);
     void open_dialog(const Button& b);
+    void moisture_control_setup(const Button& b);
+    void auto_start_wizard(const Button& b);
     void units_of_measure(const Button& b);
     void meter_roll_reverse(const Button& b);
     void clear_batch_counter(const Button& b);
