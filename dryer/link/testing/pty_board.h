@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/testing/child_process.h"
@@ -50,6 +52,19 @@ public:
             if (n <= 0) return;
             done += static_cast<std::size_t>(n);
         }
+    }
+
+    // Waits, bounded, until n bytes from the board wait for the display. The held slave
+    // descriptor shares the display's input queue, so this looks without a second open (the
+    // display holds the line exclusively, and an open discards what waits).
+    bool wait_until_waiting(std::size_t n) const {
+        for (int i = 0; i < 2000; ++i) {
+            int waiting = 0;
+            if (::ioctl(slave_, FIONREAD, &waiting) == 0 && waiting >= static_cast<int>(n))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
     }
 
     // Everything the display has written, waiting up to `wait` for the first byte and then
