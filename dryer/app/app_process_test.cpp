@@ -3,6 +3,8 @@
 #include <QImage>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -60,6 +62,38 @@ TEST(OrvaneDryerProcess, ASecondStartLeavesAndTheFirstStays) {
     EXPECT_FALSE(fs::exists(second_shot));  // it never ran a screen of its own
 
     EXPECT_TRUE(first->running());
+}
+
+// Started twice at the same moment (a double tap on the launcher, two autostart entries): the
+// lock lets exactly one run; the other says so and leaves.
+TEST(OrvaneDryerProcess, TwoStartsAtTheSameMomentLeaveOneRunning) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        test::TempFolder dir;
+        const auto args = base_args(dir.path());
+        const fs::path err_a = dir.path() / "a.txt";
+        const fs::path err_b = dir.path() / "b.txt";
+        Dryer a(ORVANE_DRYER_PATH, args, false, err_a.string());
+        Dryer b(ORVANE_DRYER_PATH, args, false, err_b.string());
+        ASSERT_TRUE(a.started() && b.started());
+        for (int i = 0; i < 1500 && a.running() && b.running(); ++i) std::this_thread::sleep_for(20ms);
+        ASSERT_FALSE(a.running() && b.running()) << "both still run after 30 s";
+        Dryer& left = a.running() ? b : a;
+        Dryer& stayed = a.running() ? a : b;
+        const fs::path left_err = a.running() ? err_b : err_a;
+        EXPECT_EQ(left.wait(), 0);
+        // The one that stayed keeps running well past the other's start-up.
+        std::this_thread::sleep_for(1s);
+        EXPECT_TRUE(stayed.running());
+        std::ifstream in(left_err);
+        const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(said.find("OrvaneDryer: already running with " +
+                            (dir.path() / "settings.ini").string() + " (process " +
+                            std::to_string(stayed.pid()) + ")"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(stayed.terminate(), 0);
+    }
 }
 
 TEST(OrvaneDryerProcess, MainScreenAgainstTheSimulator) {
