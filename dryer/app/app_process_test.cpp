@@ -1,6 +1,7 @@
 // OrvaneDryer as a whole process on the offscreen platform.
 
 #include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -94,6 +95,30 @@ TEST(OrvaneDryerProcess, TwoStartsAtTheSameMomentLeaveOneRunning) {
             << said;
         EXPECT_EQ(stayed.terminate(), 0);
     }
+}
+
+// The demo: lines typed in its terminal go to the simulator; "quit" ends the simulator, and the
+// display, having reaped it, ends too. Its screenshots do not pile up.
+TEST(OrvaneDryerProcess, QuitTypedAtTheSimulatorEndsTheDemo) {
+    test::TempFolder dir;
+    const fs::path shots = dir.path() / "shots";
+    const fs::path err = dir.path() / "stderr.txt";
+    std::string command = "(sleep 4; echo 'warn 4 5'; sleep 1; echo quit) | exec '" +
+                          std::string(ORVANE_DRYER_PATH) + "'";
+    for (const std::string& a : base_args(dir.path())) command += " '" + a + "'";
+    command += " --simulate --screenshot '" + shots.string() +
+               "' --screenshot-every 100 --screenshot-keep 3";
+    Dryer demo("/bin/sh", {"-c", command}, false, err.string());
+    EXPECT_EQ(demo.wait(30s), 0);
+    std::ifstream in(err);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(said.find("OrvaneDryer: the dryer simulator has ended; closing\n"), std::string::npos)
+        << said;
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(shots)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_GT(left.front(), "screen-0010.png");  // the newest three of many
 }
 
 TEST(OrvaneDryerProcess, MainScreenAgainstTheSimulator) {
