@@ -2,8 +2,10 @@
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
 
+# clang and its runtime libraries build the fuzz targets (-fsanitize=fuzzer).
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev libsqlite3-dev fonts-dejavu-core fonts-dejavu-extra)
+          qt6-base-dev libsqlite3-dev fonts-dejavu-core fonts-dejavu-extra
+          clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do
