@@ -380,6 +380,16 @@ TEST_F(History, AForeignVolumeIsSetAsideAndANewOneMade) {
              sqlite3_close(db);
          },
          "holds a records table of another kind"},
+        {"a format this build cannot read",
+         [&] {
+             std::filesystem::remove(volume);
+             PropertyDatabase other(volume);
+             ASSERT_TRUE(other.create_if_missing());
+             std::fstream f(volume, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(44);  // the schema format number, 1 to 4
+             f.write("\x2b\x58\x58\x58", 4);
+         },
+         "is not a database (SQL logic error)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

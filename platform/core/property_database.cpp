@@ -50,19 +50,31 @@ constexpr std::array<const char*, 8> kSalvage{
     " ORDER BY file_time DESC, message DESC, node_name DESC",
 };
 
-// A result code as a fault: the two that mean the file itself is wrong, and `otherwise`.
+// Failures of the machine around the file (permission, I/O, a full disk, another writer): the
+// file may well be good, and the same call may work later.
+bool environmental(int code) {
+    switch (code & 0xFF) {
+        case SQLITE_PERM: case SQLITE_ABORT: case SQLITE_BUSY: case SQLITE_LOCKED:
+        case SQLITE_NOMEM: case SQLITE_READONLY: case SQLITE_INTERRUPT: case SQLITE_IOERR:
+        case SQLITE_FULL: case SQLITE_CANTOPEN: case SQLITE_PROTOCOL: case SQLITE_AUTH:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A result code as a fault: the machine's failures become `otherwise`; any other failure
+// comes from the file's contents (not a database, an unknown format, a clashing schema).
 Status status_of(int code, Fault otherwise) {
     switch (code & 0xFF) {
         case SQLITE_OK:
         case SQLITE_DONE:
         case SQLITE_ROW:
             return {};
-        case SQLITE_NOTADB:
-            return {Fault::not_a_database, code};
         case SQLITE_CORRUPT:
             return {Fault::damaged, code};
         default:
-            return {otherwise, code};
+            return {environmental(code) ? otherwise : Fault::not_a_database, code};
     }
 }
 
