@@ -39,7 +39,9 @@ private:
 };
 
 // A broken promise of the code under test: the fuzzer keeps the input that led here.
-[[noreturn]] inline void finding() { std::abort(); }
+[[noreturn]] inline void finding() {
+    std::abort();
+}
 inline void require(bool holds) {
     if (!holds) finding();
 }

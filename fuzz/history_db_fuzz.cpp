@@ -60,8 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::size_t at = in.u16() % (bytes.size() + 1);
             const std::size_t n = in.byte() % 64;
             for (std::size_t i = 0; i < n && !in.empty(); ++i) {
-                if (at + i < bytes.size()) bytes[at + i] = static_cast<char>(in.byte());
-                else bytes.push_back(static_cast<char>(in.byte()));
+                if (at + i < bytes.size())
+                    bytes[at + i] = static_cast<char>(in.byte());
+                else
+                    bytes.push_back(static_cast<char>(in.byte()));
             }
         }
     }

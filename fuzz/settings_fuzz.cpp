@@ -19,9 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kNames = {
-    "GRAPH_HORIZONTAL_SCALE", "GRAPH_TRACES_ON_OFF", "TEMP_DATA_LOG_SAMPLE_TIME",
-    "SCREEN_VIEW_SELECTION", "graph_traces_on_off"};
+constexpr std::array<std::string_view, 5> kNames = {"GRAPH_HORIZONTAL_SCALE", "GRAPH_TRACES_ON_OFF",
+                                                    "TEMP_DATA_LOG_SAMPLE_TIME",
+                                                    "SCREEN_VIEW_SELECTION", "graph_traces_on_off"};
 constexpr std::array<std::string_view, 3> kKeys = {kSettingsKey, "Software\\Other", "S"};
 
 fs::path work_file() {
@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::array<std::array<std::optional<std::uint8_t>, kNames.size()>, kKeys.size()> before{};
     for (std::size_t k = 0; k < kKeys.size(); ++k)
-        for (std::size_t n = 0; n < kNames.size(); ++n) before[k][n] = registry.load(kKeys[k], kNames[n]);
+        for (std::size_t n = 0; n < kNames.size(); ++n)
+            before[k][n] = registry.load(kKeys[k], kNames[n]);
 
     const std::string_view key = kKeys[key_index];
     const std::string_view name = kNames[name_index];

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         piece.resize(in.copy(piece.data(), piece.size()));
         if (control & 0x40) {
             // A whole packet whose CRC is right, so the items behind it get looked at.
-            piece.resize(packet_size(piece.empty() ? 0 : piece[0]) > 0 ? packet_size(piece[0]) : piece.size());
+            piece.resize(packet_size(piece.empty() ? 0 : piece[0]) > 0 ? packet_size(piece[0])
+                                                                       : piece.size());
             if (piece.size() >= 3) crc16_append(piece.data(), piece.size() - 2);
         }
         if (control & 0x80) now += std::chrono::milliseconds(in.byte());

@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto* flags = reinterpret_cast<Flag*>(&model.pending);
         for (std::size_t i = 0; i < kFlags; i += 8) {
             const std::uint8_t bits = in.byte();
-            for (std::size_t b = 0; b < 8 && i + b < kFlags; ++b) flags[i + b].assign(bits >> b & 1);
+            for (std::size_t b = 0; b < 8 && i + b < kFlags; ++b)
+                flags[i + b].assign(bits >> b & 1);
         }
     }
 

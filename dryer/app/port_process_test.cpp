@@ -2,6 +2,7 @@
 // is no line, a line that is missing, not permitted or in use.
 
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,8 +14,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "dryer/link/command_packet.h"
 #include "dryer/link/testing/pty_board.h"
@@ -40,8 +39,9 @@ struct Display {
     Display(const fs::path& dir, const std::string& port, std::vector<std::string> prefix = {})
         : err(dir / "stderr.txt") {
         fs::create_directories(dir);
-        std::vector<std::string> args = {"--disk-root", (dir / "disk").string(), "--settings",
-                                         (dir / "settings.ini").string(), "--port", port};
+        std::vector<std::string> args = {"--disk-root", (dir / "disk").string(),
+                                         "--settings",  (dir / "settings.ini").string(),
+                                         "--port",      port};
         std::string program = ORVANE_DRYER_PATH;
         if (!prefix.empty()) {
             // Run through a wrapper (setpriv): it takes the program as its first argument.

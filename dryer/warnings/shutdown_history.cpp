@@ -273,9 +273,8 @@ PropertyDatabase::ReadResult ShutdownHistory::read(SortOrder order, std::size_t 
     PropertyDatabase::ReadResult r = database_->read(order, limit);
     if (!r.ok() && broken(r.status) && recover(r.status)) r = database_->read(order, limit);
     if (r.failure.stage == PropertyDatabase::Stage::read)
-        say("the shutdown history " + database_->volume_file().string() + " " +
-            describe(r.status) + ": only " + std::to_string(r.records.size()) +
-            " records could be read");
+        say("the shutdown history " + database_->volume_file().string() + " " + describe(r.status) +
+            ": only " + std::to_string(r.records.size()) + " records could be read");
     return r;
 }
 

@@ -1,7 +1,6 @@
 #include "dryer/warnings/shutdown_history.h"
 
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -242,7 +241,8 @@ TEST_F(History, ExportThroughALinkIsRefusedAndItsTargetUntouched) {
 TEST_F(History, ExportToAFullDriveLeavesTheOldFileWholeAndSaysSo) {
     for (int i = 0; i < 20; ++i) record_at(2, static_cast<std::uint8_t>(1 + i % 9), 10, i);
     history.refresh_count();
-    const std::string old_export = "0E05 - MAIN I/O - REAR DISCHARGE DOOR OPENED;MAIN I/O;May 01, 2009;3:30 PM;\n";
+    const std::string old_export =
+        "0E05 - MAIN I/O - REAR DISCHARGE DOOR OPENED;MAIN I/O;May 01, 2009;3:30 PM;\n";
     std::ofstream(export_file()) << old_export;
     {
         test::FileSizeLimit full(300);  // room for a few lines only
@@ -286,9 +286,8 @@ TEST_F(History, RecordsTheDiskRefusesWaitAndAreWrittenLater) {
         EXPECT_EQ(messages(SortOrder::time_message_node), full_disk_expected);
     }
     ASSERT_EQ(said.size(), 1u);  // said once, not at every record or retry
-    EXPECT_EQ(said[0].rfind("cannot store shutdowns in " + volume.string() +
-                                ": it cannot be written (",
-                            0),
+    EXPECT_EQ(said[0].rfind(
+                  "cannot store shutdowns in " + volume.string() + ": it cannot be written (", 0),
               0u)
         << said[0];
     EXPECT_NE(said[0].find("; 1 kept in memory (at most 200) until it takes them"),
@@ -309,8 +308,8 @@ TEST_F(History, RecordsTheDiskRefusesWaitAndAreWrittenLater) {
 
     // Read-only: the file and its folder may not be written.
     const auto disk_dir = dir.path() / "disk";
-    std::filesystem::permissions(disk_dir, std::filesystem::perms::owner_read |
-                                               std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(
+        disk_dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     std::filesystem::permissions(volume, std::filesystem::perms::owner_read);
     {
         test::FileModesApply modes;
@@ -320,25 +319,25 @@ TEST_F(History, RecordsTheDiskRefusesWaitAndAreWrittenLater) {
         EXPECT_EQ(history.waiting(), 1u);
     }
     std::filesystem::permissions(disk_dir, std::filesystem::perms::owner_all);
-    std::filesystem::permissions(volume, std::filesystem::perms::owner_read |
-                                             std::filesystem::perms::owner_write);
+    std::filesystem::permissions(
+        volume, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     clock.set(LocalTime{2009, 5, 21, 4, 13, 0, 0, 0});
     EXPECT_TRUE(history.record(15, 1));  // the one waiting goes first
     history.refresh_count();
     EXPECT_EQ(history.count(), 5);
     EXPECT_EQ(messages(SortOrder::time_message_node),
-              (std::vector<std::string>{"0F01 - MC - NETWORK CONNECTION FAILED",
-                                        "0109 - DRYER SELECTION IS INVALID",
-                                        "0E05 - MAIN I/O - REAR DISCHARGE DOOR OPENED",
-                                        "0F02 - MAX DRYING TIME EXCEEDED",
-                                        "0201 - FAN #1 MOTOR OVERLOAD"}));
+              (std::vector<std::string>{
+                  "0F01 - MC - NETWORK CONNECTION FAILED", "0109 - DRYER SELECTION IS INVALID",
+                  "0E05 - MAIN I/O - REAR DISCHARGE DOOR OPENED", "0F02 - MAX DRYING TIME EXCEEDED",
+                  "0201 - FAN #1 MOTOR OVERLOAD"}));
 }
 
 TEST_F(History, WaitingRecordsAreBounded) {
     const auto disk_dir = dir.path() / "disk";
-    std::filesystem::permissions(disk_dir, std::filesystem::perms::owner_read |
-                                               std::filesystem::perms::owner_exec);
-    std::filesystem::permissions(disk_dir / "ShutdownHistoryDB", std::filesystem::perms::owner_read);
+    std::filesystem::permissions(
+        disk_dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(disk_dir / "ShutdownHistoryDB",
+                                 std::filesystem::perms::owner_read);
     {
         test::FileModesApply modes;
         ASSERT_TRUE(modes.effective());
@@ -346,11 +345,13 @@ TEST_F(History, WaitingRecordsAreBounded) {
     }
     EXPECT_EQ(history.waiting(), ShutdownHistory::kMaxWaiting);
     ASSERT_EQ(said.size(), 3u);
-    EXPECT_EQ(said[2], "shutdown 0201 at May 21, 2009 2:03 PM is lost: 200 records already wait "
-                       "in memory");
+    EXPECT_EQ(said[2],
+              "shutdown 0201 at May 21, 2009 2:03 PM is lost: 200 records already wait "
+              "in memory");
     std::filesystem::permissions(disk_dir, std::filesystem::perms::owner_all);
-    std::filesystem::permissions(disk_dir / "ShutdownHistoryDB",
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(
+        disk_dir / "ShutdownHistoryDB",
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     history.retry_waiting();
     EXPECT_EQ(history.database()->record_count(), ShutdownHistory::kMaxWaiting);
 }
@@ -365,16 +366,16 @@ TEST_F(History, AForeignVolumeIsSetAsideAndANewOneMade) {
         std::function<void()> make;
         std::string said;
     } cases[] = {
-        {"garbage",
-         [&] { std::ofstream(volume, std::ios::trunc) << std::string(5000, 'g'); },
+        {"garbage", [&] { std::ofstream(volume, std::ios::trunc) << std::string(5000, 'g'); },
          "is not a database (file is not a database)"},
         {"foreign table",
          [&] {
              std::filesystem::remove(volume);
              sqlite3* db = nullptr;
              ASSERT_EQ(sqlite3_open(volume.c_str(), &db), SQLITE_OK);
-             ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE records (id INTEGER, note TEXT);"
-                                        "INSERT INTO records VALUES (1, 'theirs');",
+             ASSERT_EQ(sqlite3_exec(db,
+                                    "CREATE TABLE records (id INTEGER, note TEXT);"
+                                    "INSERT INTO records VALUES (1, 'theirs');",
                                     nullptr, nullptr, nullptr),
                        SQLITE_OK);
              sqlite3_close(db);
@@ -449,7 +450,8 @@ TEST_F(History, DamagedPagesLoseNoRecord) {
                 EXPECT_TRUE(restarted.create_if_missing());
             }
             restarted.refresh_count();
-            for (const SortOrder order : {SortOrder::time_message_node, SortOrder::message_node_time}) {
+            for (const SortOrder order :
+                 {SortOrder::time_message_node, SortOrder::message_node_time}) {
                 const auto rows = restarted.rows(order);
                 ASSERT_TRUE(rows.has_value());
                 ASSERT_EQ(rows->size(), 300u);
@@ -461,9 +463,10 @@ TEST_F(History, DamagedPagesLoseNoRecord) {
             // Said once, with what was done.
             if (at_start_up || tree != "records") {
                 ASSERT_EQ(said.size(), 1u);
-                EXPECT_EQ(said[0].rfind("the shutdown history " + volume.string() +
-                                            " has damaged pages (database disk image is malformed); kept as ",
-                                        0),
+                EXPECT_EQ(said[0].rfind(
+                              "the shutdown history " + volume.string() +
+                                  " has damaged pages (database disk image is malformed); kept as ",
+                              0),
                           0u)
                     << said[0];
                 EXPECT_NE(said[0].find(" and a new one made with the 300 records still readable"),

@@ -54,9 +54,18 @@ constexpr std::array<const char*, 8> kSalvage{
 // file may well be good, and the same call may work later.
 bool environmental(int code) {
     switch (code & 0xFF) {
-        case SQLITE_PERM: case SQLITE_ABORT: case SQLITE_BUSY: case SQLITE_LOCKED:
-        case SQLITE_NOMEM: case SQLITE_READONLY: case SQLITE_INTERRUPT: case SQLITE_IOERR:
-        case SQLITE_FULL: case SQLITE_CANTOPEN: case SQLITE_PROTOCOL: case SQLITE_AUTH:
+        case SQLITE_PERM:
+        case SQLITE_ABORT:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_READONLY:
+        case SQLITE_INTERRUPT:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PROTOCOL:
+        case SQLITE_AUTH:
             return true;
         default:
             return false;
@@ -93,7 +102,8 @@ public:
     int error() const { return error_; }
     int step() {
         const int rc = sqlite3_step(stmt_);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) error_ = sqlite3_extended_errcode(sqlite3_db_handle(stmt_));
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            error_ = sqlite3_extended_errcode(sqlite3_db_handle(stmt_));
         return rc;
     }
     sqlite3_stmt* get() const { return stmt_; }
@@ -107,7 +117,8 @@ private:
 class Volume {
 public:
     explicit Volume(const std::filesystem::path& file, bool read_only = false) {
-        const int flags = read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        const int flags =
+            read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
         const int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
         if (rc != SQLITE_OK) {
             status_ = {Fault::cannot_mount, db_ ? sqlite3_extended_errcode(db_) : rc};
@@ -116,10 +127,13 @@ public:
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, 2000);
         // A record the call reported as written must survive a power cut.
-        const int set = sqlite3_exec(
-            db_, read_only ? "PRAGMA synchronous=FULL;" : "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;",
-            nullptr, nullptr, nullptr);
-        status_ = status_of(set == SQLITE_OK ? set : sqlite3_extended_errcode(db_), Fault::cannot_mount);
+        const int set =
+            sqlite3_exec(db_,
+                         read_only ? "PRAGMA synchronous=FULL;"
+                                   : "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;",
+                         nullptr, nullptr, nullptr);
+        status_ =
+            status_of(set == SQLITE_OK ? set : sqlite3_extended_errcode(db_), Fault::cannot_mount);
     }
     ~Volume() { sqlite3_close(db_); }
     Volume(const Volume&) = delete;
@@ -191,13 +205,20 @@ PropertyRecord record_at(sqlite3_stmt* s, int first) {
 std::string describe(const PropertyDatabase::Status& s) {
     const std::string code = s.code ? std::string(" (") + sqlite3_errstr(s.code) + ")" : "";
     switch (s.fault) {
-        case Fault::none: return "ok";
-        case Fault::cannot_mount: return "cannot be opened" + code;
-        case Fault::no_database: return "holds no history";
-        case Fault::not_a_database: return "is not a database" + code;
-        case Fault::wrong_shape: return "holds a records table of another kind";
-        case Fault::damaged: return "has damaged pages" + code;
-        case Fault::write_failed: return "cannot be written" + code;
+        case Fault::none:
+            return "ok";
+        case Fault::cannot_mount:
+            return "cannot be opened" + code;
+        case Fault::no_database:
+            return "holds no history";
+        case Fault::not_a_database:
+            return "is not a database" + code;
+        case Fault::wrong_shape:
+            return "holds a records table of another kind";
+        case Fault::damaged:
+            return "has damaged pages" + code;
+        case Fault::write_failed:
+            return "cannot be written" + code;
     }
     return "fails";
 }
@@ -341,8 +362,9 @@ std::optional<std::size_t> PropertyDatabase::salvage_from(const std::filesystem:
     Volume v(file_);
     if (!v.database().ok()) return std::nullopt;
     if (sqlite3_exec(v.db(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return std::nullopt;
-    Statement s(v.db(),
-                "INSERT INTO records (rowid, message, node_name, file_time) VALUES (?1, ?2, ?3, ?4)");
+    Statement s(
+        v.db(),
+        "INSERT INTO records (rowid, message, node_name, file_time) VALUES (?1, ?2, ?3, ?4)");
     if (!s.ok()) return std::nullopt;
     for (const auto& [rowid, r] : found) {
         sqlite3_reset(s.get());

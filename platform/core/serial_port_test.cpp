@@ -4,19 +4,18 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -318,8 +317,7 @@ TEST(SerialPortOpen, OnlyATerminalIsALine) {
         SerialPort port;
         EXPECT_FALSE(port.open(c.path));
         EXPECT_EQ(port.open_error().code, ENOTTY);
-        EXPECT_EQ(describe_open_error(c.path, port.open_error()),
-                  c.path + " is not a serial line");
+        EXPECT_EQ(describe_open_error(c.path, port.open_error()), c.path + " is not a serial line");
     }
     EXPECT_EQ(content_of(file), "settings that must stay\n");
     fs::remove_all(dir);
@@ -364,7 +362,8 @@ TEST(SerialPortOpen, ASecondProgramIsToldWhoHoldsTheLine) {
 
 TEST(SerialPortOpen, EachFailureIsToldWithWhatToDo) {
     const std::string p = "/dev/ttyUSB0";
-    EXPECT_EQ(describe_open_error(p, {ENOENT, 0, ""}), "the serial line /dev/ttyUSB0 does not exist");
+    EXPECT_EQ(describe_open_error(p, {ENOENT, 0, ""}),
+              "the serial line /dev/ttyUSB0 does not exist");
     const std::string denied = describe_open_error(p, {EACCES, 0, "dialout"});
     EXPECT_EQ(denied.rfind("no permission to use the serial line /dev/ttyUSB0: join the group "
                            "dialout (usermod -aG dialout ",

@@ -19,10 +19,11 @@ inline bool damage_page_of(const std::filesystem::path& file, const std::string&
     sqlite3_stmt* s = nullptr;
     sqlite3_int64 page = 0;
     sqlite3_int64 size = 0;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT pageno, (SELECT page_size FROM pragma_page_size) FROM dbstat"
-                           " WHERE name = ?1 AND pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET 1",
-                           -1, &s, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(
+            db,
+            "SELECT pageno, (SELECT page_size FROM pragma_page_size) FROM dbstat"
+            " WHERE name = ?1 AND pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET 1",
+            -1, &s, nullptr) == SQLITE_OK) {
         sqlite3_bind_text(s, 1, tree.c_str(), -1, SQLITE_TRANSIENT);
         if (sqlite3_step(s) == SQLITE_ROW) {
             page = sqlite3_column_int64(s, 0);
