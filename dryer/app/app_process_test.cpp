@@ -1,5 +1,9 @@
 // OrvaneDryer as a whole process on the offscreen platform.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QImage>
 #include <algorithm>
 #include <chrono>
@@ -103,16 +107,32 @@ TEST(OrvaneDryerProcess, QuitTypedAtTheSimulatorEndsTheDemo) {
     test::TempFolder dir;
     const fs::path shots = dir.path() / "shots";
     const fs::path err = dir.path() / "stderr.txt";
+    const fs::path terminal = dir.path() / "terminal";
+    ASSERT_EQ(::mkfifo(terminal.c_str(), 0600), 0);
+    // Held open for reading too, so neither end waits for the other to open.
+    const int typed = ::open(terminal.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(typed, 0);
+    auto type = [typed](const std::string& line) {
+        return ::write(typed, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    };
+    auto args = base_args(dir.path());
+    args.insert(args.end(), {"--simulate", "--screenshot", shots.string(), "--screenshot-every",
+                             "100", "--screenshot-keep", "3"});
+    Dryer demo(ORVANE_DRYER_PATH, args, false, err.string(), terminal.string());
+    ASSERT_TRUE(type("warn 4 5\n"));
     // "quit" once the tenth screenshot has been written, so some have been thrown away.
-    const std::string tenth = "'" + shots.string() + "'/screen-00[1-9]*.png";
-    std::string command = "(echo 'warn 4 5'; for i in $(seq 1200); do ls " + tenth +
-                          " >/dev/null 2>&1 && break; sleep 0.05; done; echo quit) | exec '" +
-                          std::string(ORVANE_DRYER_PATH) + "'";
-    for (const std::string& a : base_args(dir.path())) command += " '" + a + "'";
-    command += " --simulate --screenshot '" + shots.string() +
-               "' --screenshot-every 100 --screenshot-keep 3";
-    Dryer demo("/bin/sh", {"-c", command}, false, err.string());
-    EXPECT_EQ(demo.wait(90s), 0);
+    auto tenth_written = [&] {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(shots, ec))
+            if (e.path().filename().string() >= "screen-0010.png") return true;
+        return false;
+    };
+    for (int i = 0; i < 1200 && !tenth_written(); ++i) std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(tenth_written());
+    ASSERT_TRUE(type("quit\n"));
+    const int code = demo.wait(60s);
+    ::close(typed);
+    EXPECT_EQ(code, 0);
     std::ifstream in(err);
     const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(said.find("OrvaneDryer: the dryer simulator has ended; closing\n"), std::string::npos)

@@ -106,6 +106,10 @@ TEST(OrvaneDryerPort, WhatIsNoLineIsRefusedWithExitTwo) {
 // A line that is not there yet: the program runs, says why, and uses the line once it appears.
 TEST(OrvaneDryerPort, AMissingLineIsToldAndUsedOnceItAppears) {
     test::TempFolder dir;
+    // Made first so it outlives the display: a pseudo-terminal freed while a display still
+    // looks for it could be handed to another test's board.
+    testing::PtyBoard board;
+    ASSERT_TRUE(board.ok());
     const fs::path port = dir.path() / "ttyUSB0";
     Display d(dir.path() / "display", port.string());
     ASSERT_TRUE(d.says("OrvaneDryer: the serial line " + port.string() +
@@ -113,8 +117,6 @@ TEST(OrvaneDryerPort, AMissingLineIsToldAndUsedOnceItAppears) {
         << d.said();
     EXPECT_TRUE(d.process->running());
 
-    testing::PtyBoard board;
-    ASSERT_TRUE(board.ok());
     fs::create_symlink(board.slave_path(), port);  // the adapter is plugged in
     EXPECT_TRUE(polls(board));
     EXPECT_TRUE(d.says("OrvaneDryer: the serial line " + port.string() + " is open\n")) << d.said();
