@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "dryer/link/command_packet.h"
+#include "dryer/link/crc16.h"
 #include "dryer/link/testing/pty_board.h"
+#include "platform/core/property_database.h"
 #include "platform/core/testing/child_process.h"
 #include "platform/core/testing/temp_folder.h"
 
@@ -177,6 +179,44 @@ TEST(OrvaneDryerPort, ALineInUseNamesItsHolderAndIsUsedOnceFree) {
     EXPECT_TRUE(polls(board));
     EXPECT_TRUE(second.says("OrvaneDryer: the serial line " + board.slave_path() + " is open\n"))
         << second.said();
+}
+
+// A display stopped and started again while the board's answer to its last packet waits on the
+// line: that frame belongs to the run that has gone. Decoded, its warning (long cleared) would be
+// recorded again at the restart's time, and its hold-off would swallow the next real one.
+TEST(OrvaneDryerPort, ARestartDoesNotDecodeTheFrameLeftOnTheLine) {
+    test::TempFolder dir;
+    testing::PtyBoard board;
+    ASSERT_TRUE(board.ok());
+    auto frame_with = [](std::uint8_t node, std::uint8_t warning) {
+        Bytes f(302, 0);
+        f[185] = warning;
+        f[186] = node;
+        crc16_append(f.data(), 300);
+        return f;
+    };
+    const fs::path home = dir.path() / "display";
+    {
+        Display first(home, board.slave_path());
+        ASSERT_TRUE(polls(board));
+        EXPECT_EQ(first.process->terminate(), 0);
+    }
+    board.receive(300ms);
+    board.send(frame_with(2, 1));  // the answer to its last packet, too late for it
+    ASSERT_TRUE(board.wait_until_waiting(302));
+
+    Display second(home, board.slave_path());
+    // The board answers the new run's packets with a shutdown of its own.
+    const PropertyDatabase history(home / "disk" / "ShutdownHistoryDB");
+    for (int i = 0; i < 100 && history.record_count().value_or(0) == 0; ++i) {
+        if (board.receive(1s).size() >= sizeof kIdlePacket) board.send(frame_with(14, 5));
+    }
+    EXPECT_EQ(second.process->terminate(), 0);
+    const auto stored = history.read(SortOrder::time_message_node, 10);
+    ASSERT_TRUE(stored.ok());
+    std::vector<std::string> messages;
+    for (const auto& r : stored.records) messages.push_back(r.message);
+    EXPECT_EQ(messages, std::vector<std::string>{"0E05 - MAIN I/O - REAR DISCHARGE DOOR OPENED"});
 }
 
 }  // namespace
