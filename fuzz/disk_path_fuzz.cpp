@@ -52,12 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
 
     if (const auto mapped = disk.map(text))
-        fuzz::require(inside(*mapped, disk.disk_root()) || inside(*mapped, disk.usb_root()));
+        FUZZ_REQUIRE(inside(*mapped, disk.disk_root()) || inside(*mapped, disk.usb_root()));
 
     // The same text as one name from a folder listing.
     if (Disk::is_safe_name(text)) {
         const fs::path joined = disk.usb_root() / text;
-        fuzz::require(joined.parent_path() == disk.usb_root() && joined.filename() == text);
+        FUZZ_REQUIRE(joined.parent_path() == disk.usb_root() && joined.filename() == text);
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -38,12 +39,13 @@ private:
     std::size_t at_ = 0;
 };
 
-// A broken promise of the code under test: the fuzzer keeps the input that led here.
-[[noreturn]] inline void finding() {
+// A broken promise of the code under test: says which, and the fuzzer keeps the input.
+[[noreturn]] inline void finding(const char* what, const char* file, int line) {
+    std::fprintf(stderr, "%s:%d: broken: %s\n", file, line, what);
     std::abort();
-}
-inline void require(bool holds) {
-    if (!holds) finding();
 }
 
 }  // namespace orvane::fuzz
+
+#define FUZZ_REQUIRE(holds) \
+    ((holds) ? void(0) : ::orvane::fuzz::finding(#holds, __FILE__, __LINE__))

@@ -37,11 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto lines = split_help_text(bytes);
     std::size_t feeds = 0;
     for (char c : bytes) feeds += c == '\n';
-    fuzz::require(lines.size() == feeds);
+    FUZZ_REQUIRE(lines.size() == feeds);
     for (const std::string& line : lines) {
-        fuzz::require(line.find_first_of("\r\n\t") == std::string::npos);
+        FUZZ_REQUIRE(line.find_first_of("\r\n\t") == std::string::npos);
         const long chars = utf8_characters(line);
-        fuzz::require(chars >= 0 && static_cast<std::size_t>(chars) <= kHelpLineLength);
+        FUZZ_REQUIRE(chars >= 0 && static_cast<std::size_t>(chars) <= kHelpLineLength);
     }
     return 0;
 }

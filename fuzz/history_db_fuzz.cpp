@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const SortOrder order : {SortOrder::message_node_time, SortOrder::node_message_time,
                                   SortOrder::time_message_node}) {
         const auto r = db.read(order, 1000);
-        if (r.ok()) fuzz::require(r.status.ok());
+        if (r.ok()) FUZZ_REQUIRE(r.status.ok());
     }
     db.record_count();
 
@@ -87,14 +87,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FakeClock clock(LocalTime{2009, 5, 21, 4, 14, 3, 22, 0});
     ShutdownHistory history(disk, clock);
     history.report = [](std::string_view) {};
-    fuzz::require(history.create_if_missing());
-    fuzz::require(history.record(2, 1));
+    FUZZ_REQUIRE(history.create_if_missing());
+    FUZZ_REQUIRE(history.record(2, 1));
     history.refresh_count();
-    fuzz::require(history.count() >= 1);
+    FUZZ_REQUIRE(history.count() >= 1);
     for (const SortOrder order : {SortOrder::message_node_time, SortOrder::time_message_node}) {
         const auto rows = history.rows(order);
-        fuzz::require(rows.has_value() && rows->size() == history.count());
+        FUZZ_REQUIRE(rows.has_value() && rows->size() == history.count());
     }
-    fuzz::require(db.check().ok());
+    FUZZ_REQUIRE(db.check().ok());
     return 0;
 }

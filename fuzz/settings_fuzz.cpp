@@ -60,11 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view key = kKeys[key_index];
     const std::string_view name = kNames[name_index];
     if (!registry.store(key, name, value)) return 0;
-    fuzz::require(registry.load(key, name) == value);
+    FUZZ_REQUIRE(registry.load(key, name) == value);
     for (std::size_t k = 0; k < kKeys.size(); ++k) {
         for (std::size_t n = 0; n < kNames.size(); ++n) {
             if (same_name(kKeys[k], key) && same_name(kNames[n], name)) continue;
-            fuzz::require(registry.load(kKeys[k], kNames[n]) == before[k][n]);
+            FUZZ_REQUIRE(registry.load(kKeys[k], kNames[n]) == before[k][n]);
         }
     }
     return 0;

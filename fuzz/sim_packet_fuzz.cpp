@@ -32,21 +32,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (control & 0x80) now += std::chrono::milliseconds(in.byte());
 
         for (const Packet& p : framer.push(piece, now)) {
-            fuzz::require(p.item_count <= kMaxItems);
+            FUZZ_REQUIRE(p.item_count <= kMaxItems);
             for (const Item& item : p.item_list())
-                fuzz::require(item.size >= 1 && item.size <= kMaxItemData &&
-                              item.address + item.size <= 300);
+                FUZZ_REQUIRE(item.size >= 1 && item.size <= kMaxItemData &&
+                             item.address + item.size <= 300);
         }
-        fuzz::require(framer.buffered() <= kMaxPacketSize);
+        FUZZ_REQUIRE(framer.buffered() <= kMaxPacketSize);
         framer.expire(now);
 
         if (!piece.empty()) {
             const CheckedPacket c = check_packet(piece);
-            if (c.ok()) fuzz::require(packet_size(piece[0]) == piece.size());
+            if (c.ok()) FUZZ_REQUIRE(packet_size(piece[0]) == piece.size());
         }
 
         const std::vector<std::uint8_t> reply = board.receive(piece, now);
-        fuzz::require(reply.size() % 302 == 0);
+        FUZZ_REQUIRE(reply.size() % 302 == 0);
         board.advance(now);
     }
     return 0;

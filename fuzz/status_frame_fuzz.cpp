@@ -15,13 +15,13 @@ using namespace orvane;
 class Events final : public DecoderEvents {
 public:
     void repaint(Window window, unsigned plenum) override {
-        fuzz::require(window < Window::count && plenum <= 6);
+        FUZZ_REQUIRE(window < Window::count && plenum <= 6);
     }
     bool main_screen_active() override { return main_screen; }
     void view_arrangement() override {}
     void batch_button_arrangement() override {}
     void record_shutdown(std::uint8_t, std::uint8_t warning_id) override {
-        fuzz::require(warning_id != 0);
+        FUZZ_REQUIRE(warning_id != 0);
     }
     bool meter_roll_dialog_open() override { return dialog_open; }
 
@@ -74,10 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (control & 0x04) decrement_to_zero(link.state().link_alive);
 
         const auto packet = link.answer(rx.data(), n);
-        fuzz::require(!packet.empty() && packet.size() <= sim::kMaxPacketSize);
-        fuzz::require(sim::packet_size(packet[0]) == packet.size());
+        FUZZ_REQUIRE(!packet.empty() && packet.size() <= sim::kMaxPacketSize);
+        FUZZ_REQUIRE(sim::packet_size(packet[0]) == packet.size());
         const sim::CheckedPacket checked = sim::check_packet(packet);
-        fuzz::require(checked.ok());
+        FUZZ_REQUIRE(checked.ok());
     }
     return 0;
 }

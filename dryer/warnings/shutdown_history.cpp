@@ -166,6 +166,8 @@ bool ShutdownHistory::create_if_missing() {
     }
     if (found.ok() || found.fault == Fault::no_database) {
         const Status made = database_->create_if_missing();
+        // Making the tables is what meets a damaged first page of an empty-looking volume.
+        if (broken(made)) return recover(made);
         if (!made)
             say("cannot make the shutdown history " + database_->volume_file().string() + ": it " +
                 describe(made));

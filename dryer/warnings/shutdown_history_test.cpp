@@ -420,6 +420,28 @@ TEST_F(History, AForeignVolumeIsSetAsideAndANewOneMade) {
     }
 }
 
+// A first page damaged so that the volume looks empty but takes no table: found when the tables
+// are made, and mended like any damage.
+TEST_F(History, AFirstPageThatLooksEmptyButTakesNothingIsMended) {
+    record_at(2, 1, 10, 0);
+    const auto volume = dir.path() / "disk" / "ShutdownHistoryDB";
+    {
+        std::fstream f(volume, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(101);  // the first page's cell count and content offset
+        f.write("\0\0\0\0\0\0\0\0\x40\x2e", 10);
+    }
+    ShutdownHistory restarted(disk, clock);
+    restarted.report = [&](std::string_view l) { said.emplace_back(l); };
+    EXPECT_TRUE(restarted.create_if_missing());
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind("the shutdown history " + volume.string() + " has damaged pages", 0),
+              0u)
+        << said[0];
+    EXPECT_TRUE(restarted.record(14, 5));
+    restarted.refresh_count();
+    EXPECT_GE(restarted.count(), 1);
+}
+
 // Damaged pages are an error, never the end of the records: the volume is kept aside and every
 // record is copied into a new one from the structures that still hold it.
 TEST_F(History, DamagedPagesLoseNoRecord) {
