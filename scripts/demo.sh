@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs OrvaneDryer against the board simulator. With a display it opens
 # the 640 x 480 panel in a window; without one it runs offscreen and writes a screenshot every
-# few seconds. Lines typed here go to the simulator: "warn 4 5", "clear", "silence", "resume",
-# "mode batch", "fans 6", "knob", "quit" (dryer-sim --help lists them all). Options after "--"
-# configure the simulated dryer: scripts/demo.sh -- --modules 3 --fans 6
+# few seconds, keeping the newest 20. Lines typed here go to the simulator: "warn 4 5", "clear",
+# "silence", "resume", "mode batch", "fans 6", "knob" (dryer-sim --help lists them all); "quit"
+# ends the simulator and with it the display and the demo. Options after "--" configure the
+# simulated dryer: scripts/demo.sh -- --modules 3 --fans 6
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,6 +27,8 @@ fi
 
 shots="$PWD/$demo/screens"
 mkdir -p "$shots"
-echo "No display: running offscreen; a screenshot every 3 s goes to $shots (Ctrl-C ends)."
+rm -f "$shots"/screen-*.png  # an earlier demo's
+echo "No display: running offscreen; a screenshot every 3 s goes to $shots, the newest 20 kept"
+echo "(\"quit\" or Ctrl-C ends)."
 QT_QPA_PLATFORM=offscreen exec build/release/bin/OrvaneDryer "${args[@]}" \
-    --screenshot "$shots" --screenshot-every 3000 "$@"
+    --screenshot "$shots" --screenshot-every 3000 --screenshot-keep 20 "$@"

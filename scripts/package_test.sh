@@ -169,9 +169,10 @@ check "the disk root gets the sample help once and the launchers every time" pan
 bin=$root/usr/bin
 check "OrvaneDryer --help from the installed files" \
     bash -c "'$bin/OrvaneDryer' --help | grep -q -- --fullscreen"
-# LEAD: enable once --version is merged.
-# check "OrvaneDryer --version prints $version" bash -c "'$bin/OrvaneDryer' --version | grep -qF '$version'"
-: "$version"
+for program in "${programs[@]}"; do
+    check "$program --version prints $version" \
+        bash -c "'$bin/$program' --version | grep -qF '$version'"
+done
 screenshot_run() {
     local d=$work/run shot w h
     mkdir -p "$d"

@@ -2,9 +2,10 @@
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
 
+# clang and its runtime libraries build the fuzz targets (-fsanitize=fuzzer).
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev python3-intelhex
           qt6-base-dev libsqlite3-dev fonts-dejavu-core fonts-dejavu-extra libvncserver-dev
-          libmosquitto-dev mosquitto mosquitto-clients openssl
+          libmosquitto-dev mosquitto mosquitto-clients openssl clang libclang-rt-14-dev
           dpkg-dev file systemd)  # the last three build and check the panel's .deb
 
 missing=()

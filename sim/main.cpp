@@ -20,6 +20,7 @@
 #include "sim/display_board.h"
 #include "sim/nodes_options.h"
 #include "sim/options.h"
+#include "version.h"
 
 namespace orvane::sim {
 namespace {
@@ -264,6 +265,10 @@ int main(int argc, char** argv) {
     if (!parsed.options) {
         std::fprintf(stderr, "dryer-sim: %s\n", parsed.error.c_str());
         return 2;
+    }
+    if (parsed.options->version) {
+        std::printf("dryer-sim %s\n", orvane::kVersion);
+        return 0;
     }
     if (parsed.options->help) {
         std::fwrite(usage().data(), 1, usage().size(), stdout);

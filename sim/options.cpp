@@ -15,21 +15,23 @@ Simulates the Display I/O board of the dryer: answers every packet from the disp
 
 Link:
   --pty                  create a pseudo-terminal and print its path as the first line (default)
-  --port DEV             use the serial device DEV (38400 baud, 8E1)
+  --port DEV             use the serial device DEV (38400 baud, 8E1) (default: --pty)
 Dryer:
   --fans N               fan/heaters: 1, 2, 3, 4 or 6 (default 2)
   --modules N            dryer modules: 1 to 3 (default 1)
   --family length|tower  models named by length, or tower dryer (default length)
   --mode continuous|batch  drying mode (default continuous)
-  --celsius              the display shows degrees Celsius
+  --celsius              the display shows degrees Celsius (default: Fahrenheit)
   --data-log on|off      long-term data logging on the board (default on)
   --speed X              simulated seconds per real second (default 1)
 Faults:
-  --silence-after S      stop answering S seconds after start (until `resume`)
-  --bad-crc              send frames with a wrong CRC
-  --short-frames         send frames of 301 bytes
-  --warn-at S:NODE:WARN  at simulated second S raise warning WARN of node NODE (repeatable)
-  --help                 show this text
+  --silence-after S      stop answering S seconds after start, until `resume` (default: never)
+  --bad-crc              send frames with a wrong CRC (default: off)
+  --short-frames         send frames of 301 bytes (default: off)
+  --warn-at S:NODE:WARN  at simulated second S raise warning WARN of node NODE; repeatable
+                         (default: none)
+  --version              print the version and exit
+  --help                 show this text and exit
 
 Commands on standard input, one per line:
   silence | resume       stop or restart answering (packets are read and dropped meanwhile)
@@ -104,6 +106,10 @@ ParsedOptions parse_options(std::span<const std::string_view> args) {
 
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+            return ParsedOptions{o, {}};
+        }
+        if (arg == "--version") {
+            o.version = true;
             return ParsedOptions{o, {}};
         }
         if (arg == "display" && !have_command) {

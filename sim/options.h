@@ -15,6 +15,7 @@ struct SimOptions {
     enum class Link : std::uint8_t { pty, port };
 
     bool help = false;
+    bool version = false;
     Link link = Link::pty;
     std::string port;  // with Link::port
     BoardOptions board;

@@ -83,7 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    EXPECT_EQ(o.board.warnings[1].warning, 255);
                                }},
                       GoodCase{
-                          "help", {"--help"}, [](const SimOptions& o) { EXPECT_TRUE(o.help); }}),
+                          "help", {"--help"}, [](const SimOptions& o) { EXPECT_TRUE(o.help); }},
+                      GoodCase{"version", {"--version"},
+                               [](const SimOptions& o) { EXPECT_TRUE(o.version); }}),
     [](const auto& p) { return p.param.name; });
 
 class BadOptions : public ::testing::TestWithParam<Args> {};
@@ -122,6 +124,28 @@ TEST(Usage, NamesEveryOptionAndCommand) {
                              "quit",      "--data-log",     "datalog"}) {
         EXPECT_NE(text.find(word), std::string::npos) << word;
     }
+}
+
+// Every option of --help says what it does and what holds without it.
+TEST(Usage, EveryOptionNamesItsDefault) {
+    const std::string text(usage());
+    std::size_t at = 0;
+    int options = 0;
+    while ((at = text.find("\n  --", at)) != std::string::npos) {
+        const std::size_t next_line = text.find('\n', at + 1);
+        std::size_t end = next_line;
+        // An entry runs on over its indented continuation lines.
+        while (end != std::string::npos && text.compare(end, 4, "\n   ") == 0)
+            end = text.find('\n', end + 1);
+        const std::string entry = text.substr(at + 1, end - at - 1);
+        const std::string name = entry.substr(2, entry.find(' ', 2) - 2);
+        ++options;
+        at = end;
+        if (name == "--help" || name == "--version") continue;
+        EXPECT_NE(entry.find("default"), std::string::npos) << entry;
+    }
+    EXPECT_GE(options, 14);
+    EXPECT_NE(text.find("--version"), std::string::npos);
 }
 
 }  // namespace

@@ -1,8 +1,15 @@
 // OrvaneDryer as a whole process on the offscreen platform.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -60,6 +67,82 @@ TEST(OrvaneDryerProcess, ASecondStartLeavesAndTheFirstStays) {
     EXPECT_FALSE(fs::exists(second_shot));  // it never ran a screen of its own
 
     EXPECT_TRUE(first->running());
+}
+
+// Started twice at the same moment (a double tap on the launcher, two autostart entries): the
+// lock lets exactly one run; the other says so and leaves.
+TEST(OrvaneDryerProcess, TwoStartsAtTheSameMomentLeaveOneRunning) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        test::TempFolder dir;
+        const auto args = base_args(dir.path());
+        const fs::path err_a = dir.path() / "a.txt";
+        const fs::path err_b = dir.path() / "b.txt";
+        Dryer a(ORVANE_DRYER_PATH, args, false, err_a.string());
+        Dryer b(ORVANE_DRYER_PATH, args, false, err_b.string());
+        ASSERT_TRUE(a.started() && b.started());
+        for (int i = 0; i < 1500 && a.running() && b.running(); ++i) std::this_thread::sleep_for(20ms);
+        ASSERT_FALSE(a.running() && b.running()) << "both still run after 30 s";
+        Dryer& left = a.running() ? b : a;
+        Dryer& stayed = a.running() ? a : b;
+        const fs::path left_err = a.running() ? err_b : err_a;
+        EXPECT_EQ(left.wait(), 0);
+        // The one that stayed keeps running well past the other's start-up.
+        std::this_thread::sleep_for(1s);
+        EXPECT_TRUE(stayed.running());
+        std::ifstream in(left_err);
+        const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(said.find("OrvaneDryer: already running with " +
+                            (dir.path() / "settings.ini").string() + " (process " +
+                            std::to_string(stayed.pid()) + ")"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(stayed.terminate(), 0);
+    }
+}
+
+// The demo: lines typed in its terminal go to the simulator; "quit" ends the simulator, and the
+// display, having reaped it, ends too. Its screenshots do not pile up.
+TEST(OrvaneDryerProcess, QuitTypedAtTheSimulatorEndsTheDemo) {
+    test::TempFolder dir;
+    const fs::path shots = dir.path() / "shots";
+    const fs::path err = dir.path() / "stderr.txt";
+    const fs::path terminal = dir.path() / "terminal";
+    ASSERT_EQ(::mkfifo(terminal.c_str(), 0600), 0);
+    // Held open for reading too, so neither end waits for the other to open.
+    const int typed = ::open(terminal.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(typed, 0);
+    auto type = [typed](const std::string& line) {
+        return ::write(typed, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    };
+    auto args = base_args(dir.path());
+    args.insert(args.end(), {"--simulate", "--screenshot", shots.string(), "--screenshot-every",
+                             "100", "--screenshot-keep", "3"});
+    Dryer demo(ORVANE_DRYER_PATH, args, false, err.string(), terminal.string());
+    ASSERT_TRUE(type("warn 4 5\n"));
+    // "quit" once the tenth screenshot has been written, so some have been thrown away.
+    auto tenth_written = [&] {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(shots, ec))
+            if (e.path().filename().string() >= "screen-0010.png") return true;
+        return false;
+    };
+    for (int i = 0; i < 1200 && !tenth_written(); ++i) std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(tenth_written());
+    ASSERT_TRUE(type("quit\n"));
+    const int code = demo.wait(60s);
+    ::close(typed);
+    EXPECT_EQ(code, 0);
+    std::ifstream in(err);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(said.find("OrvaneDryer: the dryer simulator has ended; closing\n"), std::string::npos)
+        << said;
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(shots)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    ASSERT_GE(left.size(), 1u);
+    EXPECT_LE(left.size(), 3u);
+    EXPECT_GE(left.front(), "screen-0008.png");  // the newest of ten or more
 }
 
 TEST(OrvaneDryerProcess, MainScreenAgainstTheSimulator) {

@@ -1,5 +1,7 @@
 #include "dryer/app/dryer_app.h"
 
+#include <cstdio>
+
 #include "dryer/model/frame_layout.h"
 #include "dryer/app/wiring.h"
 #include "platform/ui/qt_prompter.h"
@@ -73,7 +75,11 @@ bool DryerApp::start() {
     wire_logging(*this);
     shell_.view_arrangement();
 
-    link_.open_display_link(options_.port);  // without a port the link shows as lost
+    // Without a line the link shows as lost and keeps trying; stderr says why.
+    link_.set_reporter([](std::string_view line) {
+        std::fprintf(stderr, "OrvaneDryer: %.*s\n", static_cast<int>(line.size()), line.data());
+    });
+    link_.open_display_link(options_.port);
 
     // Each task runs from a posted call, so a message box it opens leaves the timers running,
     // this one included, as on the panel.

@@ -9,24 +9,52 @@
 
 namespace orvane {
 
-const char* usage_text() {
-    return "usage: OrvaneDryer [--port DEV] [--disk-root DIR] [--usb-root DIR] [--settings FILE]\n"
-           "                   [--shell CMD] [--fullscreen] [--simulate]\n"
-           "                   [--screenshot FILE --exit-after MS]\n"
-           "                   [--screenshot DIR --screenshot-every MS]\n"
-           "                   [--mqtt URL [--mqtt-ca FILE] [--mqtt-password-file FILE]]\n"
-           "                   [--mqtt-remove]\n"
-           "                   [--simulate -- SIMULATOR OPTIONS (see dryer-sim --help)]\n"
-           "  --mqtt URL        publish the dryer to an MQTT broker (off by default):\n"
-           "                    mqtt://[user@]host[:port][/base] or mqtts://... for TLS;\n"
-           "                    base topic default orvane/<device id>\n"
-           "  --mqtt-ca FILE    the broker's certificate authority for mqtts (default: the\n"
-           "                    system's)\n"
-           "  --mqtt-password-file FILE  the broker password, first line of FILE\n"
-           "  --mqtt-remove     take this dryer's values and discovery configs off the broker,\n"
-           "                    then exit\n"
-           "  The same keys in the settings file: [MQTT] URL, CA_FILE, PASSWORD_FILE,\n"
-           "  DEVICE_ID (default: the host name), DISCOVERY_PREFIX (default: homeassistant).\n";
+std::string usage_text(const AppOptions& d) {
+    return "usage: OrvaneDryer [OPTIONS] [--simulate -- SIMULATOR OPTIONS]\n"
+           "\n"
+           "The operator's display of the grain dryer: polls the Display I/O board over the serial\n"
+           "line and shows the dryer on the 640 x 480 panel.\n"
+           "\n"
+           "  --port DEV              the serial line to the Display I/O board, a terminal device\n"
+           "                          (default " + d.port + ")\n"
+           "  --disk-root DIR         the folder that stands for \"\\Hard Disk\": shutdown history,\n"
+           "                          logs, help files; made when missing\n"
+           "                          (default " + d.disk_root + ")\n"
+           "  --usb-root DIR          the folder that stands for \"\\Hard Disk2\", the USB flash\n"
+           "                          drive, present while the folder exists\n"
+           "                          (default " + d.usb_root + ")\n"
+           "  --settings FILE         the file that keeps the display's preferences\n"
+           "                          (default " + d.settings_file + ")\n"
+           "  --shell CMD             the program that opens a folder for the operator\n"
+           "                          (default " + d.shell + ")\n"
+           "  --fullscreen            fill the whole screen, as on the panel (default: a window)\n"
+           "  --simulate              start dryer-sim on a pseudo-terminal and use it instead of\n"
+           "                          --port; options after -- go to it (see dryer-sim --help)\n"
+           "                          (default: off)\n"
+           "  --screenshot FILE       with --exit-after: write a PNG of the screen, then exit\n"
+           "                          (default: none)\n"
+           "  --exit-after MS         end the program after MS milliseconds (default: never)\n"
+           "  --screenshot DIR        with --screenshot-every: the folder for the screenshots\n"
+           "  --screenshot-every MS   write a screenshot into DIR every MS milliseconds\n"
+           "                          (default: never)\n"
+           "  --screenshot-keep N     keep only the newest N of those screenshots, 0 keeps all\n"
+           "                          (default " + std::to_string(d.screenshot_keep) + ")\n"
+           "  --version               print the version and exit\n"
+           "  --help                  print this text and exit\n";
+}
+
+BaseFolders base_folders(const std::function<const char*(const char*)>& getenv) {
+    auto absolute = [&](const char* name) -> std::string {
+        const char* v = getenv(name);
+        return v && v[0] == '/' ? v : "";
+    };
+    const std::string home = absolute("HOME");
+    BaseFolders b;
+    b.data_home = absolute("XDG_DATA_HOME");
+    if (b.data_home.empty()) b.data_home = home.empty() ? "/var/lib" : home + "/.local/share";
+    b.config_home = absolute("XDG_CONFIG_HOME");
+    if (b.config_home.empty()) b.config_home = home.empty() ? "/etc" : home + "/.config";
+    return b;
 }
 
 ParsedOptions parse_options(const std::vector<std::string>& args, const std::string& data_home,
@@ -59,6 +87,10 @@ ParsedOptions parse_options(const std::vector<std::string>& args, const std::str
             break;
         } else if (a == "--help" || a == "-h") {
             result.help = true;
+            result.options = o;  // the defaults, for the text
+            return result;
+        } else if (a == "--version") {
+            result.version = true;
             return result;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
@@ -88,6 +120,10 @@ ParsedOptions parse_options(const std::vector<std::string>& args, const std::str
             int ms = 0;
             if (!value(v) || !number(v, ms)) return fail(a + " needs a number of milliseconds");
             (a == "--exit-after" ? o.exit_after_ms : o.screenshot_every_ms) = ms;
+        } else if (a == "--screenshot-keep") {
+            int n = 0;
+            if (!value(v) || (v != "0" && !number(v, n))) return fail(a + " needs a count");
+            o.screenshot_keep = n;
         } else {
             return fail("unknown option " + a);
         }

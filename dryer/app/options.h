@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ struct AppOptions {
     std::string screenshot;  // with exit_after_ms: write a PNG of the surface, then exit
     int exit_after_ms = 0;
     int screenshot_every_ms = 0;  // with screenshot as a folder: one PNG every so often
+    int screenshot_keep = 20;     // with screenshot_every_ms: the newest kept; 0 keeps all
     std::vector<std::string> simulator_args;  // after "--": the simulator's own options
     // Remote monitoring; each falls back on the settings file's [MQTT] section.
     std::string mqtt_url;            // mqtt://[user@]host[:port][/base] or mqtts://...
@@ -29,10 +31,21 @@ struct ParsedOptions {
     std::optional<AppOptions> options;
     std::string error;  // one line for stderr when options is empty
     bool help = false;
+    bool version = false;
 };
 
-// Parses the command line (without the program name). Defaults for the folders and the
-// settings file come from the user's data and config folders in `home`-relative form.
+// The folders the defaults go under: the user's data and config folders by the XDG rules
+// ($XDG_DATA_HOME, else $HOME/.local/share; $XDG_CONFIG_HOME, else $HOME/.config; relative
+// values do not count), and /var/lib and /etc for a user without a home (a system service).
+struct BaseFolders {
+    std::string data_home;
+    std::string config_home;
+};
+BaseFolders base_folders(const std::function<const char*(const char*)>& getenv);
+
+// Parses the command line (without the program name). The folders and the settings file
+// default to data_home/OrvaneDryer/HardDisk, .../HardDisk2 and
+// config_home/OrvaneDryer/settings.ini.
 ParsedOptions parse_options(const std::vector<std::string>& args, const std::string& data_home,
                             const std::string& config_home);
 
@@ -40,6 +53,7 @@ ParsedOptions parse_options(const std::vector<std::string>& args, const std::str
 // or an empty string.
 std::string prepare_folders(const AppOptions& options);
 
-const char* usage_text();
+// --help: every option with its default (those of `defaults`) and what it is for.
+std::string usage_text(const AppOptions& defaults);
 
 }  // namespace orvane

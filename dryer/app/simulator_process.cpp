@@ -56,6 +56,14 @@ bool SimulatorProcess::start(const std::string& own_executable,
     return !device_.empty();
 }
 
+bool SimulatorProcess::ended() {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    pid_ = -1;
+    return true;
+}
+
 void SimulatorProcess::stop() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);

@@ -16,6 +16,8 @@ public:
     // start or names no device within a few seconds.
     bool start(const std::string& own_executable, const std::vector<std::string>& options = {});
     const std::string& device() const { return device_; }
+    // True once it has ended by itself ("quit" typed at it); it is reaped then.
+    bool ended();
     void stop();
 
 private:

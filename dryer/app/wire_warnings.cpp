@@ -1,3 +1,5 @@
+#include <QTimer>
+#include <chrono>
 #include <memory>
 
 #include "dryer/app/dryer_app.h"
@@ -16,6 +18,10 @@ void wire_warnings(DryerApp& app) {
     app.on_shutdown = [warnings](std::uint8_t node_id, std::uint8_t warning_id) {
         warnings->history.record(node_id, warning_id);
     };
+    // Shutdowns the disk did not take wait in memory; they go in once it takes them again.
+    auto* retry = new QTimer(&app.root());
+    QObject::connect(retry, &QTimer::timeout, [warnings] { warnings->history.retry_waiting(); });
+    retry->start(std::chrono::seconds(10));
     app.screen_commands[ScreenId::warning] = [warnings](int id) {
         if (id == kWarningHelpButton) warnings->help_button();
     };

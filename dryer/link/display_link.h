@@ -3,8 +3,12 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "dryer/link/command_packet.h"
@@ -53,9 +57,17 @@ public:
     void stop();
     DisplayLink& operator=(const DisplayLink&) = delete;
 
-    // Opens the port and starts the link thread. False when the port cannot be opened; the
-    // program then runs without a link and soon shows the connection as lost.
+    // Where the link says, one line at a time, why the line cannot be opened and when the
+    // line or the dryer is lost and comes back. Set it before the link opens.
+    void set_reporter(std::function<void(std::string_view)> report) { report_ = std::move(report); }
+
+    // Opens the port and starts the link thread. False when the port cannot be opened now; the
+    // thread then tries again every kReopenCycles cycles, and meanwhile the connection shows
+    // as lost.
     bool open_display_link(const std::string& device_path);
+
+    // Cycles between attempts to open a line that could not be opened: about 3.5 s.
+    static constexpr unsigned kReopenCycles = 10;
 
     // The 175 ms link timer: every second call wakes the link thread for one exchange.
     void link_timer_tick();
@@ -64,6 +76,9 @@ public:
     bool open_port(const std::string& device_path);
     // One exchange: read, check, decode, answer.
     void run_cycle();
+    // The middle of an exchange, on bytes already read: checks and decodes the frame and
+    // returns the packet to send (resync, command or idle), valid until the next call.
+    std::span<const std::uint8_t> answer(const std::uint8_t* received, std::size_t n);
 
     LinkState& state() { return state_; }
     const LinkState& state() const { return state_; }
@@ -72,8 +87,10 @@ public:
 
 private:
     void thread_main();
-    void send(const std::uint8_t* packet, std::size_t n);
+    void send(std::span<const std::uint8_t> packet);
     bool port_ready();
+    void report(const std::string& line) const;
+    void watch_for_loss();
 
     std::string device_path_;
     DryerModel& model_;
@@ -84,6 +101,13 @@ private:
     std::thread thread_;
     std::atomic<bool> stopping_{false};
     LinkPacer pacer_;  // GUI thread only
+    std::function<void(std::string_view)> report_;
+    // Link thread only: what has been said, so each failure is told once, not every cycle.
+    unsigned reopen_countdown_ = 0;
+    std::optional<PortOpenError> open_failure_told_;
+    bool line_trouble_told_ = false;
+    bool loss_told_ = false;
+    std::uint32_t rejected_since_good_ = 0;
     std::array<std::uint8_t, frame::kFrameSize> rx_{};
     std::array<std::uint8_t, kTransmitBufferSize> tx_{};
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <mutex>
+#include <string>
 #include <thread>
 
 #include "dryer/link/crc16.h"
@@ -25,34 +27,109 @@ Bytes frame_with(std::initializer_list<std::pair<std::size_t, std::uint8_t>> byt
     return f;
 }
 
-// Waits until n bytes from the board wait in the display's driver buffer; they are visible
-// through a second descriptor on the same device. A loaded machine only makes it slower.
-void wait_until_waiting(const std::string& device, std::size_t n) {
-    SerialPort probe;
-    ASSERT_TRUE(probe.open(device)) << device;
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (probe.bytes_waiting() < n) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline)
-            << "only " << probe.bytes_waiting() << " of " << n << " bytes arrived";
-        std::this_thread::sleep_for(1ms);
-    }
-}
-
 TEST(LinkPacer, WakesTheLinkOnEverySecondTickNeverTheFirst) {
     LinkPacer pacer;
     const bool expected[] = {false, true, false, true, false, true};
     for (bool e : expected) EXPECT_EQ(pacer.tick(), e);
 }
 
+// The lines the link says, kept for the test to read.
+struct Said {
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    void attach(DisplayLink& link) {
+        link.set_reporter([this](std::string_view line) {
+            std::lock_guard lock(mutex);
+            lines.emplace_back(line);
+        });
+    }
+    std::vector<std::string> all() {
+        std::lock_guard lock(mutex);
+        return lines;
+    }
+};
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
 TEST(DisplayLink, MissingPortReportsFailureAndTicksStillCount) {
     DryerModel m;
     testing::RecordingEvents ev;
     DisplayLink link(m, ev);
+    Said said;
+    said.attach(link);
     EXPECT_FALSE(link.open_display_link("/nonexistent/tty"));
     link.link_timer_tick();
     link.link_timer_tick();
     EXPECT_EQ(link.tick_count(), 2u);
     EXPECT_EQ(link.state().link_alive.load(), 10u);
+    const auto lines = said.all();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(contains(lines[0], "/nonexistent/tty does not exist")) << lines[0];
+    EXPECT_TRUE(contains(lines[0], "trying again")) << lines[0];
+}
+
+// A line that is not there at start-up is used once it appears, and each change is said once.
+TEST(DisplayLink, ALineThatAppearsLaterIsUsed) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("orvane-later-" + std::to_string(::getpid()));
+    std::filesystem::remove(path);
+    DryerModel m;
+    testing::RecordingEvents ev;
+    DisplayLink link(m, ev);
+    Said said;
+    said.attach(link);
+    EXPECT_FALSE(link.open_port(path.string()));
+    for (unsigned i = 0; i < 3 * DisplayLink::kReopenCycles; ++i) link.run_cycle();
+    EXPECT_EQ(said.all().size(), 1u);  // the same failure is not said again every few seconds
+
+    testing::PtyBoard board;
+    ASSERT_TRUE(board.ok());
+    std::filesystem::create_symlink(board.slave_path(), path);
+    for (unsigned i = 0; i <= DisplayLink::kReopenCycles && !link.is_open(); ++i) link.run_cycle();
+    EXPECT_TRUE(link.is_open());
+    EXPECT_EQ(board.receive(), kIdle);
+    const auto lines = said.all();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "the serial line " + path.string() + " is open");
+    std::filesystem::remove(path);
+}
+
+// A display restarted while the board's answer to its last packet still waits on the line:
+// that frame belongs to the previous run and must not be decoded (its warning would be
+// recorded again at the wrong time).
+TEST(DisplayLink, TheFrameWaitingFromBeforeTheOpenIsNotDecoded) {
+    testing::PtyBoard board;
+    ASSERT_TRUE(board.ok());
+    const Bytes stale = frame_with({{185, 1}, {186, 2}});
+    {
+        DryerModel m;
+        testing::RecordingEvents ev;
+        DisplayLink first(m, ev);
+        ASSERT_TRUE(first.open_port(board.slave_path()));
+        first.run_cycle();
+        EXPECT_EQ(board.receive(), kIdle);
+        board.send(stale);  // the answer arrives after the display has gone
+    }
+    ASSERT_TRUE(board.wait_until_waiting(frame::kFrameSize));
+
+    DryerModel m;
+    testing::RecordingEvents ev;
+    DisplayLink restarted(m, ev);
+    ASSERT_TRUE(restarted.open_port(board.slave_path()));
+    restarted.run_cycle();
+    EXPECT_EQ(board.receive(), kIdle);
+    EXPECT_EQ(restarted.state().frames_decoded.load(), 0u);
+    EXPECT_TRUE(ev.shutdowns.empty());
+    EXPECT_EQ(m.dryer_status.get(185), 0);
+
+    // The answer to its own packet is decoded as usual.
+    board.send(frame_with({{185, 5}, {186, 14}}));
+    ASSERT_TRUE(board.wait_until_waiting(frame::kFrameSize));
+    restarted.run_cycle();
+    EXPECT_EQ(restarted.state().frames_decoded.load(), 1u);
+    EXPECT_EQ(ev.shutdowns, (std::vector<std::pair<std::uint8_t, std::uint8_t>>{{14, 5}}));
 }
 
 // The display's side driven one exchange at a time against a scripted board on a pty.
@@ -66,7 +143,7 @@ protected:
     Bytes exchange(const Bytes& from_board = {}) {
         if (!from_board.empty()) {
             board.send(from_board);
-            wait_until_waiting(board.slave_path(), from_board.size());
+            EXPECT_TRUE(board.wait_until_waiting(from_board.size()));
         }
         link.run_cycle();
         return board.receive();
@@ -157,6 +234,25 @@ TEST_F(LinkOverPty, SilentBoardLosesTheLinkThenResyncAndEightIdleCycles) {
     EXPECT_EQ(exchange(), kResync);  // hold-off is over: the standing request is served
 }
 
+TEST_F(LinkOverPty, LossAndReturnOfTheDryerAreSaidOnceEach) {
+    Said said;
+    said.attach(link);
+    Bytes damaged = frame_with({{8, 1}});
+    damaged[7] ^= 0x10;
+    exchange(damaged);
+    link.state().link_alive = 0;  // ten seconds later, as the 1 s task counts
+    exchange();
+    exchange();
+    ASSERT_EQ(said.all().size(), 1u);
+    EXPECT_EQ(said.all()[0], "no answer from the dryer on " + board.slave_path() +
+                                 " for 10 s (1 answers rejected (wrong length or CRC)): "
+                                 "connection lost");
+    exchange(frame_with({{8, 1}}));
+    exchange(frame_with({{8, 1}}));
+    ASSERT_EQ(said.all().size(), 2u);
+    EXPECT_EQ(said.all()[1], "the dryer answers again on " + board.slave_path());
+}
+
 TEST_F(LinkOverPty, OneShotRequestsWaitOutTheResyncHoldOff) {
     link.state().resync_request.set();
     EXPECT_EQ(exchange(), kResync);
@@ -193,11 +289,12 @@ TEST(DisplayLinkDevice, AVanishedDeviceIsReopenedByItsPath) {
     testing::PtyBoard second;
     std::filesystem::remove(link_path);
     std::filesystem::create_symlink(second.slave_path(), link_path);
-    link.run_cycle();  // reopened by its path, and answering again
+    // Reopened by its path within a few seconds' cycles, and answering again.
+    for (unsigned i = 0; i <= DisplayLink::kReopenCycles && !link.is_open(); ++i) link.run_cycle();
     EXPECT_TRUE(link.is_open());
     EXPECT_EQ(second.receive(), kIdle);
     second.send(frame_with({{4, 2}}));
-    wait_until_waiting(second.slave_path(), frame::kFrameSize);
+    ASSERT_TRUE(second.wait_until_waiting(frame::kFrameSize));
     link.run_cycle();
     EXPECT_EQ(m.dryer_status.get(4), 2);
     std::filesystem::remove(link_path);

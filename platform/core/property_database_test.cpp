@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/core/testing/sqlite_damage.h"
 #include "platform/core/testing/temp_folder.h"
 
 namespace orvane {
@@ -145,6 +146,45 @@ TEST_F(Database, RecordsSurviveAWriterKilledMidBurst) {
         EXPECT_EQ(r.records[i].message, "record " + std::to_string(i));
     }
     EXPECT_TRUE(db.append({"after", "NODE", 1u << 30}));
+}
+
+// A damaged page met while reading is an error, never the end of the records; the records the
+// damaged structure held are still reachable through the others.
+TEST_F(Database, DamageIsAnErrorAndTheOtherStructuresStillHoldTheRecords) {
+    ASSERT_TRUE(db.create_if_missing());
+    for (std::uint64_t i = 0; i < 300; ++i)
+        ASSERT_TRUE(db.append({"message " + std::to_string(1000 + i), "NODE", i}));
+    ASSERT_TRUE(db.check().ok());
+    ASSERT_TRUE(test::damage_page_of(db.volume_file(), "by_time"));
+
+    EXPECT_EQ(db.check().fault, PropertyDatabase::Fault::damaged);
+    const auto r = db.read(SortOrder::time_message_node, 1000);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.failure.stage, PropertyDatabase::Stage::read);
+    EXPECT_EQ(r.status.fault, PropertyDatabase::Fault::damaged);
+    EXPECT_LT(r.records.size(), 300u);
+
+    const auto aside = db.move_aside("damaged");
+    ASSERT_TRUE(aside.has_value());
+    EXPECT_EQ(aside->filename(), "ShutdownHistoryDB.damaged");
+    ASSERT_TRUE(db.create_if_missing());
+    EXPECT_EQ(db.salvage_from(*aside), 300u);
+    const auto all = db.read(SortOrder::time_message_node, 1000);
+    ASSERT_TRUE(all.ok());
+    ASSERT_EQ(all.records.size(), 300u);
+    for (std::uint64_t i = 0; i < 300; ++i) EXPECT_EQ(all.records[i].file_time, i);
+}
+
+TEST_F(Database, ItsFaultsAreToldApart) {
+    using F = PropertyDatabase::Fault;
+    EXPECT_EQ(db.check().fault, F::no_database);
+    std::ofstream(db.volume_file(), std::ios::trunc) << std::string(4096, 'x');
+    EXPECT_EQ(db.check().fault, F::not_a_database);
+    EXPECT_EQ(db.create_if_missing().fault, F::not_a_database);  // left alone, not written over
+    EXPECT_EQ(db.append({"a", "b", 1}).fault, F::not_a_database);
+    ASSERT_TRUE(db.delete_volume());
+    ASSERT_TRUE(db.create_if_missing());
+    EXPECT_TRUE(db.check().ok());
 }
 
 }  // namespace

@@ -1,17 +1,26 @@
 #include "platform/core/serial_port.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/core/testing/file_permissions.h"
 
 namespace orvane {
 namespace {
@@ -49,6 +58,13 @@ public:
     Pty& operator=(const Pty&) = delete;
 
     bool ok() const { return !slave_path_.empty(); }
+    // The line's settings as the slave has them (termios calls on the master reach the slave),
+    // read without a second open of the slave, which the port holds exclusively.
+    termios line_settings() const {
+        termios t{};
+        tcgetattr(master_, &t);
+        return t;
+    }
     const std::string& slave_path() const { return slave_path_; }
 
     void send(const Bytes& b) const {
@@ -179,12 +195,7 @@ TEST_F(SerialPortTest, PurgeDiscardsInputThatHasArrived) {
 }
 
 TEST_F(SerialPortTest, OpenAppliesRawLineSettings) {
-    // A second descriptor sees the terminal's settings as the port left them.
-    const int fd = ::open(pty_.slave_path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    termios t{};
-    ASSERT_EQ(tcgetattr(fd, &t), 0);
-    ::close(fd);
+    const termios t = pty_.line_settings();
 
     EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
     EXPECT_EQ(t.c_cflag & (CSTOPB | PARODD), 0u);
@@ -234,6 +245,157 @@ TEST(SerialPortOpen, FailsForAMissingDevice) {
     EXPECT_EQ(port.read(&b, 1), 0u);
     EXPECT_EQ(port.write(&b, 1), 0u);
     EXPECT_EQ(port.bytes_waiting(), 0u);
+}
+
+TEST(SerialPortOpen, WhatWaitedOnTheLineBeforeTheOpenIsDiscarded) {
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    // Hold the slave so what the master sends waits on the line, as a board's last answer
+    // waits for a display that has gone.
+    const int held = ::open(pty.slave_path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    termios raw{};
+    ASSERT_EQ(tcgetattr(held, &raw), 0);
+    cfmakeraw(&raw);
+    ASSERT_EQ(tcsetattr(held, TCSANOW, &raw), 0);
+    pty.send(pattern(302));
+    int waiting = 0;
+    for (int i = 0; i < 3000 && waiting < 302; ++i) {
+        if (::ioctl(held, FIONREAD, &waiting) != 0) waiting = 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(waiting, 302);
+    SerialPort port;
+    ASSERT_TRUE(port.open(pty.slave_path()));
+    EXPECT_EQ(port.bytes_waiting(), 0u);
+    pty.send({1, 2});
+    EXPECT_EQ(receive(port, 2), (Bytes{1, 2}));
+    port.close();
+    ::close(held);
+}
+
+std::string content_of(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// What can never be a serial line is refused without being opened for writing; what may become
+// one (not there yet, not permitted yet) is left for the link to wait for.
+TEST(SerialPortOpen, OnlyATerminalIsALine) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("orvane-port-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path file = dir / "ttyS0";
+    std::ofstream(file) << "settings that must stay\n";
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+
+    const struct {
+        std::string path;
+        const char* reason;  // nullptr: may be a line
+    } cases[] = {
+        {file.string(), "is not a serial line but a regular file"},
+        {dir.string(), "is not a serial line but a folder"},
+        {"/dev/null", "is not a serial line but a device that is not a terminal"},
+        {fifo.string(), "is not a serial line but a pipe"},
+        {(dir / "missing").string(), nullptr},
+        {pty.slave_path(), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto refused = not_a_serial_line(c.path);
+        if (c.reason == nullptr) {
+            EXPECT_EQ(refused, std::nullopt);
+            continue;
+        }
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_EQ(*refused, c.path + " " + c.reason);
+        SerialPort port;
+        EXPECT_FALSE(port.open(c.path));
+        EXPECT_EQ(port.open_error().code, ENOTTY);
+        EXPECT_EQ(describe_open_error(c.path, port.open_error()), c.path + " is not a serial line");
+    }
+    EXPECT_EQ(content_of(file), "settings that must stay\n");
+    fs::remove_all(dir);
+}
+
+TEST(SerialPortOpen, ASecondProgramIsToldWhoHoldsTheLine) {
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        SerialPort port;
+        char c = port.open(pty.slave_path()) ? 'y' : 'n';
+        if (::write(ready[1], &c, 1) != 1) ::_exit(1);
+        if (::read(release[0], &c, 1) < 0) ::_exit(1);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+
+    SerialPort second;
+    EXPECT_FALSE(second.open(pty.slave_path()));
+    EXPECT_EQ(second.open_error().code, EBUSY);
+    EXPECT_EQ(second.open_error().holder, holder);
+    EXPECT_EQ(describe_open_error(pty.slave_path(), second.open_error())
+                  .rfind("the serial line " + pty.slave_path() + " is in use by process " +
+                             std::to_string(holder) + " (",
+                         0),
+              0u)
+        << describe_open_error(pty.slave_path(), second.open_error());
+
+    ASSERT_EQ(::write(release[1], "x", 1), 1);
+    ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);
+    EXPECT_TRUE(second.open(pty.slave_path()));
+    for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+}
+
+TEST(SerialPortOpen, EachFailureIsToldWithWhatToDo) {
+    const std::string p = "/dev/ttyUSB0";
+    EXPECT_EQ(describe_open_error(p, {ENOENT, 0, ""}),
+              "the serial line /dev/ttyUSB0 does not exist");
+    const std::string denied = describe_open_error(p, {EACCES, 0, "dialout"});
+    EXPECT_EQ(denied.rfind("no permission to use the serial line /dev/ttyUSB0: join the group "
+                           "dialout (usermod -aG dialout ",
+                           0),
+              0u)
+        << denied;
+    EXPECT_EQ(describe_open_error(p, {EACCES, 0, "root"}),
+              "no permission to use the serial line /dev/ttyUSB0 (it belongs to root alone)");
+    EXPECT_EQ(describe_open_error(p, {EBUSY, 0, ""}),
+              "the serial line /dev/ttyUSB0 is in use by another program");
+    EXPECT_EQ(describe_open_error(p, {EIO, 0, ""}),
+              "cannot open the serial line /dev/ttyUSB0: Input/output error");
+}
+
+TEST(SerialPortOpen, APermissionFailureNamesTheDevicesGroup) {
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    ASSERT_EQ(::chmod(pty.slave_path().c_str(), 0), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(pty.slave_path().c_str(), &st), 0);
+    SerialPort port;
+    {
+        test::FileModesApply modes;
+        ASSERT_TRUE(modes.effective());
+        EXPECT_FALSE(port.open(pty.slave_path()));
+    }
+    EXPECT_EQ(port.open_error().code, EACCES);
+    const group* g = ::getgrgid(st.st_gid);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(port.open_error().group, g->gr_name);
+    ASSERT_EQ(::chmod(pty.slave_path().c_str(), 0600), 0);
+    EXPECT_TRUE(port.open(pty.slave_path()));
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/testing/child_process.h"
@@ -51,6 +53,20 @@ public:
             if (n <= 0) return;
             done += static_cast<std::size_t>(n);
         }
+    }
+
+    // Waits until n bytes from the board wait for the display. The held slave descriptor shares
+    // the display's input queue, so this looks without a second open (the display holds the
+    // line exclusively, and an open discards what waits). False after a generous deadline.
+    bool wait_until_waiting(std::size_t n) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            int waiting = 0;
+            if (::ioctl(slave_, FIONREAD, &waiting) == 0 && waiting >= static_cast<int>(n))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
     }
 
     // The display's next packet, whole: its first byte gives its length, except the 4-byte

@@ -21,8 +21,11 @@ namespace orvane::test {
 // ends is killed, so a broken program fails its test instead of outliving it.
 class ChildProcess {
 public:
+    // stderr_file: where its standard error goes (replaced), when not empty; stdin_file: where
+    // its standard input comes from (a fifo the test writes to), when not empty.
     ChildProcess(const std::string& program, std::vector<std::string> args,
-                 bool read_output = false) {
+                 bool read_output = false, const std::string& stderr_file = {},
+                 const std::string& stdin_file = {}) {
         args.insert(args.begin(), program);
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -31,8 +34,13 @@ public:
         if (read_output && ::pipe2(out, O_CLOEXEC) != 0) return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO,
+                                         stdin_file.empty() ? "/dev/null" : stdin_file.c_str(),
+                                         O_RDONLY, 0);
         if (read_output) posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        if (!stderr_file.empty())
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_file.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
@@ -52,6 +60,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
 
     // The next line of its output, without the newline; empty when none comes within the bound.
     std::string read_line(std::chrono::milliseconds bound = std::chrono::seconds(5)) {
