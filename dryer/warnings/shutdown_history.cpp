@@ -165,8 +165,10 @@ bool ShutdownHistory::create_if_missing() {
         return false;
     }
     if (found.ok() || found.fault == Fault::no_database) {
-        const Status made = database_->create_if_missing();
-        // Making the tables is what meets a damaged first page of an empty-looking volume.
+        Status made = database_->create_if_missing();
+        // Making the tables is what meets a damaged first page of an empty-looking volume; one
+        // that takes them over its old cells is left damaged, which only a second look shows.
+        if (made.ok() && found.fault == Fault::no_database) made = database_->check();
         if (broken(made)) return recover(made);
         if (!made)
             say("cannot make the shutdown history " + database_->volume_file().string() + ": it " +

@@ -420,26 +420,42 @@ TEST_F(History, AForeignVolumeIsSetAsideAndANewOneMade) {
     }
 }
 
-// A first page damaged so that the volume looks empty but takes no table: found when the tables
-// are made, and mended like any damage.
-TEST_F(History, AFirstPageThatLooksEmptyButTakesNothingIsMended) {
-    record_at(2, 1, 10, 0);
+// A first page damaged so that the volume looks empty: found when the tables are made, or
+// right after when they fit but leave the file damaged, and mended like any damage.
+TEST_F(History, AFirstPageThatLooksEmptyIsMended) {
     const auto volume = dir.path() / "disk" / "ShutdownHistoryDB";
-    {
-        std::fstream f(volume, std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(101);  // the first page's cell count and content offset
-        f.write("\0\0\0\0\0\0\0\0\x40\x2e", 10);
+    const struct {
+        const char* what;
+        const char* header;  // the first page's freeblock, cell count, content offset, ...
+    } cases[] = {
+        {"takes no table", "\0\0\0\0\0\0\0\0\x40\x2e"},
+        {"takes the tables over its old cells", "\0\0\0\0\x0e\0\0\x40\0\x2e"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        said.clear();
+        for (const auto& e : std::filesystem::directory_iterator(dir.path() / "disk"))
+            std::filesystem::remove(e.path());
+        ShutdownHistory before(disk, clock);
+        ASSERT_TRUE(before.create_if_missing());
+        for (int i = 0; i < 120; ++i) ASSERT_TRUE(before.record(2, static_cast<std::uint8_t>(1 + i % 7)));
+        {
+            std::fstream f(volume, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(101);
+            f.write(c.header, 10);
+        }
+        ShutdownHistory restarted(disk, clock);
+        restarted.report = [&](std::string_view l) { said.emplace_back(l); };
+        EXPECT_TRUE(restarted.create_if_missing());
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].rfind("the shutdown history " + volume.string() + " has damaged pages", 0),
+                  0u)
+            << said[0];
+        EXPECT_TRUE(restarted.record(14, 5));
+        restarted.refresh_count();
+        EXPECT_GE(restarted.count(), 1);
+        EXPECT_TRUE(restarted.database()->check().ok());
     }
-    ShutdownHistory restarted(disk, clock);
-    restarted.report = [&](std::string_view l) { said.emplace_back(l); };
-    EXPECT_TRUE(restarted.create_if_missing());
-    ASSERT_EQ(said.size(), 1u);
-    EXPECT_EQ(said[0].rfind("the shutdown history " + volume.string() + " has damaged pages", 0),
-              0u)
-        << said[0];
-    EXPECT_TRUE(restarted.record(14, 5));
-    restarted.refresh_count();
-    EXPECT_GE(restarted.count(), 1);
 }
 
 // Damaged pages are an error, never the end of the records: the volume is kept aside and every
