@@ -52,13 +52,11 @@ ClientArea::ClientArea(QWidget* parent, Color bg) : QWidget(parent), background(
 }
 
 void ClientArea::paintEvent(QPaintEvent*) {
-    if (buffer_.size() != size()) buffer_ = QImage(size(), QImage::Format_RGB32);
-    buffer_.fill(QColor(background.r, background.g, background.b));
-    if (paint) {
-        QtCanvas canvas(buffer_);
-        paint(canvas);
-    }
-    QPainter(this).drawImage(0, 0, buffer_);
+    // The surface's backing store is already the off-screen picture that reaches the screen in
+    // one transfer; a buffer of each window's own would cost memory and a copy per paint.
+    QtCanvas canvas(*this);
+    canvas.fill_rect({0, 0, width(), height()}, background);
+    if (paint) paint(canvas);
 }
 
 void route_command(QWidget* control, int id) {

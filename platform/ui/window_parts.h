@@ -23,8 +23,9 @@ void restack(QWidget* root);
 // nowhere, so nothing underneath takes input while the box is open.
 QWidget* new_modal_blocker(QWidget* root);
 
-// The client area of a window, dialog or message box. It paints through an off-screen image
-// of its size, copied once, and receives the clicks of the controls inside it.
+// The client area of a window, dialog or message box. It paints into the surface's backing
+// store, which reaches the screen in one transfer, and receives the clicks of the controls
+// inside it.
 class ClientArea : public QWidget {
 public:
     ClientArea(QWidget* parent, Color background);
@@ -35,9 +36,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    QImage buffer_;
 };
 
 // Hands a control's click to the nearest client area up its parents, or to the root surface.
