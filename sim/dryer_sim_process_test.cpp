@@ -28,7 +28,7 @@ using test::Bytes;
 using Clock = std::chrono::steady_clock;
 
 // Generous, for sanitizer builds on a loaded machine; a working simulator answers at once.
-constexpr auto kPatience = 5s;
+constexpr auto kPatience = 30s;  // a bound that only a hang reaches, even on a loaded machine
 
 int remaining_ms(Clock::time_point deadline) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());

@@ -28,7 +28,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // Bytes cross a pty asynchronously, so every receive is a bounded polling loop.
-constexpr auto kPatience = std::chrono::seconds(3);
+constexpr auto kPatience = std::chrono::seconds(30);  // only a hang reaches it
 
 class Pty {
 public:
