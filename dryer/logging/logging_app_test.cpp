@@ -228,7 +228,7 @@ TEST_F(Logging, ChartRowsInTheirColumns) {
     const Call* on = text_at(c, Rect::from_corners(363, 0, 391, 15));
     ASSERT_NE(on, nullptr);
     EXPECT_EQ(on->text, "ON");
-    EXPECT_EQ(on->color, (ui::Color{0, 0, 255}));
+    EXPECT_EQ(on->color, (ui::Color{0, 56, 255}));
     ASSERT_NE(text_at(c, Rect::from_corners(363, 15, 391, 30)), nullptr);
     EXPECT_EQ(text_at(c, Rect::from_corners(363, 15, 391, 30))->text, "0%");
 

@@ -23,7 +23,9 @@ constexpr Color kGreen{0, 255, 0};
 constexpr Color kCyan{0, 255, 255};
 constexpr Color kRed{255, 0, 0};
 constexpr Color kGrid{150, 150, 150};
-constexpr Color kOn{0, 0, 255};
+// Pure blue is next to unreadable at this size on black: the nearest readable shade, as the
+// plenum names use.
+constexpr Color kOn{0, 56, 255};
 constexpr Color kOff{150, 0, 0};
 constexpr ui::Font kHeadingFont{13, 700};
 constexpr ui::Font kRowFont{13, 400};
