@@ -20,5 +20,6 @@ std::span<const PictureEntry> dryer_pictures();
 std::span<const PictureEntry> warning_pictures();
 std::span<const PictureEntry> setup_pictures();  // faces of the timer, temperature and setup pages
 std::span<const PictureEntry> graph_pictures();  // the graph's trace toggles
+std::span<const PictureEntry> diagnostics_pictures();  // the DEFAULTS dip switch
 
 }  // namespace orvane::resources

@@ -71,6 +71,7 @@ bool DryerApp::start() {
     wire_setup(*this);
     wire_mqtt(*this, options_);
     wire_logging(*this);
+    wire_diagnostics(*this);
     shell_.view_arrangement();
 
     link_.open_display_link(options_.port);  // without a port the link shows as lost

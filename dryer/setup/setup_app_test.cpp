@@ -691,9 +691,9 @@ TEST_F(SetupApp, SetupsStillToComeSayWhyNot) {
     const ScreenId first = ScreenId::setup_selection, ext = ScreenId::extended_setup_selection;
     const std::pair<ScreenId, int> later[] = {
         {first, kDryingMode},     {first, kMoistureControl}, {first, kUnloadParameters},
-        {first, kPlenumManager},  {first, kBurnerMode},      {first, kCalibration},
-        {first, kWatchdog},       {first, kAutoStart},       {ext, kDiagnostics},
-        {ext, kBurnerDifferential}, {ext, kPrinter},         {ext, kUnloadBushels},
+        {first, kPlenumManager},  {first, kBurnerMode},
+        {first, kWatchdog},       {first, kAutoStart},
+        {ext, kBurnerDifferential}, {ext, kPrinter},
         {ext, kClock},            {ext, kUserSettings},
     };
     for (const auto& [page, id] : later) {
@@ -709,7 +709,8 @@ TEST_F(SetupApp, SetupsStillToComeSayWhyNot) {
         int id;
         int dialog;
     };
-    for (const Opens& o : {Opens{ext, kDayLogger, 258}}) {
+    for (const Opens& o : {Opens{ext, kDayLogger, 258}, Opens{first, kCalibration, 223},
+                           Opens{ext, kDiagnostics, 168}, Opens{ext, kUnloadBushels, 226}}) {
         prompter.asked.clear();
         EXPECT_EQ(with_dialog([&] { app->screens().screen_command(o.page, o.id); },
                               [](ui::Dialog&) {}),
