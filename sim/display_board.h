@@ -36,6 +36,7 @@ struct CommandResult {
     enum class Status : std::uint8_t { ok, quit, error };
     Status status = Status::ok;
     std::string message;  // why an error is one
+    std::string output{};  // what a `show` command prints
 };
 
 class DisplayBoard {
