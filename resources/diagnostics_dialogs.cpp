@@ -91,26 +91,26 @@ ui::DialogTemplate switch_test() {
     // Four connectors of ten pins each: the inputs in wiring order, their grounds and supplies.
     struct Pin {
         int id;  // kNoId for a fixed pin
-        const char* text;
+        const char* text;  // a fixed pin's text follows its label as it stands
     };
     // clang-format off
     constexpr std::array<std::array<Pin, 10>, 4> kConnectors{{
-        {{{kNoId, "DC GROUND"}, {kNoId, "DC GROUND"}, {kNoId, "+12VDC"},
+        {{{kNoId, "       DC GROUND"}, {kNoId, "       DC GROUND"}, {kNoId, "      +12VDC"},
           {1045, "BURNER 6 ON"}, {1046, "BURNER 6 AUTO"}, {1047, "FAN 6 ON"},
           {1048, "FAN 6 AUTO"}, {1049, "BURNER 5 ON"}, {1050, "BURNER 5 AUTO"},
-          {kNoId, "+12VDC"}}},
+          {kNoId, "      +12VDC"}}},
         {{{1071, "SPARE #3"}, {1070, "FAN 5 ON"}, {1069, "FAN 5 AUTO"},
           {1051, "BURNER 4 ON"}, {1052, "BURNER 4 AUTO"}, {1053, "FAN 4 ON"},
           {1054, "FAN 4 AUTO"}, {1055, "BURNER 3 ON"}, {1056, "BURNER 3 AUTO"},
-          {kNoId, "+12VDC"}}},
+          {kNoId, "      +12VDC"}}},
         {{{1074, "SPARE #2"}, {1073, "FAN 3 ON"}, {1072, "FAN 3 AUTO"},
           {1057, "BURNER 2 ON"}, {1058, "BURNER 2 AUTO"}, {1059, "FAN 2 ON"},
           {1060, "FAN 2 AUTO"}, {1061, "BURNER 1 ON"}, {1062, "BURNER 1 AUTO"},
-          {kNoId, "+12VDC"}}},
+          {kNoId, "      +12VDC"}}},
         {{{1077, "SPARE #1"}, {1076, "FAN 1 ON"}, {1075, "FAN 1 AUTO"},
           {1063, "LOAD AUTO"}, {1064, "LOAD ON"}, {1065, "UNLOAD 2 SPEED"},
           {1066, "UNLOAD 1 SPEED"}, {1067, "STOP"}, {1068, "START"},
-          {kNoId, "DC GROUND"}}},
+          {kNoId, "       DC GROUND"}}},
     }};
     // clang-format on
     ui::DialogTemplate t{.resource = 203,
@@ -128,7 +128,7 @@ ui::DialogTemplate switch_test() {
             const std::string label =
                 connector + (p + 1 < 10 ? "-0" : "-") + std::to_string(p + 1);
             if (pin.id == kNoId) {
-                c.push_back(control(T::static_text, kNoId, label + "       " + pin.text,
+                c.push_back(control(T::static_text, kNoId, label + pin.text,
                                     {x + 4, y, 130, 19}, kLeftLine));
             } else {
                 c.push_back(control(T::static_text, kNoId, label, {x + 4, y, 25, 19}, kLeftLine));

@@ -19,18 +19,21 @@ void draw_defaults_dip_switch(QImage& img) {
     p.setFont(f);
 
     // The switch body with three slides, ON at the top.
-    const QRectF body(50, 16, 120, 56);
+    const QRectF body(35, 16, 150, 56);
     p.setPen(QPen(QColor(0x60, 0x08, 0x08), 1.5));
     p.setBrush(QColor(0xC8, 0x18, 0x18));
     p.drawRoundedRect(body, 4, 4);
     p.setPen(Qt::black);
-    p.drawText(QRectF(50, 0, 40, 15), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("ON"));
-    p.drawPolygon(QPolygonF{{78, 3}, {73, 12}, {83, 12}});
-    p.drawText(QRectF(130, 0, 40, 15), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("OFF"));
+    p.drawText(QRectF(35, 0, 40, 15), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("ON"));
+    p.setBrush(Qt::black);
+    p.drawPolygon(QPolygonF{{63, 3}, {58, 12}, {68, 12}});
+    p.drawText(QRectF(145, 0, 40, 15), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("OFF"));
 
     const char* names[] = {"MANUAL", "AUX", "DEFAULTS"};
+    QFont small = f;
+    small.setPixelSize(10);
     for (int i = 0; i < 3; ++i) {
-        const qreal x = body.left() + 14 + i * 36;
+        const qreal x = body.left() + 20 + i * 50;
         const QRectF slot(x, body.top() + 8, 20, 40);
         p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1));
         p.setBrush(QColor(0x30, 0x30, 0x30));
@@ -39,14 +42,16 @@ void draw_defaults_dip_switch(QImage& img) {
         p.setBrush(Qt::white);
         p.drawRect(QRectF(x + 2, slot.bottom() - 18, 16, 16));
         p.setPen(Qt::white);
-        p.drawText(QRectF(x, body.top() + 1, 20, 8), Qt::AlignCenter, QString::number(i + 1));
+        p.setFont(small);
+        p.drawText(QRectF(x, body.top() - 1, 20, 10), Qt::AlignCenter, QString::number(i + 1));
         p.setPen(Qt::black);
-        p.drawText(QRectF(x - 20, body.bottom() + 2, 60, 14), Qt::AlignCenter,
+        p.drawText(QRectF(x - 18, body.bottom() + 1, 56, 13), Qt::AlignCenter,
                    QString::fromLatin1(names[i]));
+        p.setFont(f);
     }
 
     // The DEFAULTS switch marked, with an arrow down to OFF.
-    const qreal x = body.left() + 14 + 2 * 36;
+    const qreal x = body.left() + 20 + 2 * 50;
     p.setPen(QPen(QColor(0xF0, 0xC0, 0x00), 3));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(x - 5, body.top() + 3, 30, 50), 3, 3);
@@ -58,7 +63,7 @@ void draw_defaults_dip_switch(QImage& img) {
                             {body.right() + 24, body.bottom() - 12},
                             {body.right() + 16, body.bottom()}});
     p.setPen(Qt::black);
-    p.drawText(QRectF(0, 86, img.width(), 14), Qt::AlignCenter, QStringLiteral("RESET DEFAULTS: OFF"));
+    p.drawText(QRectF(0, 87, img.width(), 13), Qt::AlignCenter, QStringLiteral("RESET DEFAULTS: OFF"));
 }
 
 constexpr PictureEntry kPictures[] = {

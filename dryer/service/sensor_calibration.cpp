@@ -95,8 +95,7 @@ void SensorCalibration::command(ui::Dialog& d, int id) {
         if (id == o.up && value < kHighest) next = value + 1;
         if (id == o.down && value > kLowest) next = value - 1;
         req.set_u16be(o.address, static_cast<std::uint16_t>(next));
-        d.request_repaint();
-        return;
+        return show_offsets(d);
     }
 }
 
