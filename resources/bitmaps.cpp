@@ -435,7 +435,7 @@ QImage draw_entry(const Entry& e) {
 
 const PictureEntry* find_picture(int number) {
     for (auto family : {dryer_pictures(), warning_pictures(), setup_pictures(), graph_pictures(),
-                        mode_pictures()})
+                        mode_pictures(), diagnostics_pictures()})
         for (const PictureEntry& p : family)
             if (p.number == number) return &p;
     return nullptr;

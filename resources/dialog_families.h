@@ -13,5 +13,7 @@ const std::vector<ui::DialogTemplate>& setup_dialogs();    // keypad editors, ha
 const std::vector<ui::DialogTemplate>& logging_dialogs();  // graph setup, sample time, logger
 // drying mode, moisture control, unload limits, plenum manager, burners, staged batch
 const std::vector<ui::DialogTemplate>& mode_dialogs();
+// system diagnostics, light and switch tests, DEFAULTS switch, calibrations
+const std::vector<ui::DialogTemplate>& diagnostics_dialogs();
 
 }  // namespace orvane::resources

@@ -21,5 +21,6 @@ std::span<const PictureEntry> warning_pictures();
 std::span<const PictureEntry> setup_pictures();  // faces of the timer, temperature and setup pages
 std::span<const PictureEntry> graph_pictures();  // the graph's trace toggles
 std::span<const PictureEntry> mode_pictures();   // drying mode dialog, auto start-up wizard
+std::span<const PictureEntry> diagnostics_pictures();  // the DEFAULTS dip switch
 
 }  // namespace orvane::resources

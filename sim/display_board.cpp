@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace orvane::sim {
 namespace {
@@ -31,6 +32,24 @@ std::optional<bool> on_off(std::string_view text) {
     if (text == "on") return true;
     if (text == "off") return false;
     return std::nullopt;
+}
+
+// What the board holds of the display's calibrations.
+std::string calibration_text(const SimDryer::Image& im) {
+    const auto tenths = [&im](unsigned at) {
+        const auto v = static_cast<std::int16_t>(static_cast<std::uint16_t>(im[at] << 8 | im[at + 1]));
+        char text[16];
+        std::snprintf(text, sizeof text, "%+.1f", v / 10.0);
+        return std::string(text);
+    };
+    namespace fr = orvane::frame;
+    return "calibration: wet moisture " + tenths(fr::sensor_cal_a.at(1)) + " %, dry moisture " +
+           tenths(fr::sensor_cal_a.at(0)) + " %, wet temperature " +
+           tenths(fr::sensor_cal_b.at(1)) + " F, dry temperature " +
+           tenths(fr::sensor_cal_b.at(0)) + " F; bushel counter " +
+           std::to_string(im[fr::bushel_calibration.offset]) + " %; metering-roll output " +
+           std::to_string(im[fr::meter_roll_voltage_cal.at(1)]) + " at minimum, " +
+           std::to_string(im[fr::meter_roll_voltage_cal.at(0)]) + " at maximum speed";
 }
 
 CommandResult error(std::string message) {
@@ -102,7 +121,7 @@ CommandResult DisplayBoard::command(std::string_view line) {
     const auto usage = [&](std::string_view form) { return error("usage: " + std::string(form)); };
 
     const bool bare = name == "silence" || name == "resume" || name == "clear" || name == "knob" ||
-                      name == "show" || name == "quit";
+                      name == "quit";
     if (bare && args != 0) return error("'" + std::string(name) + "' takes no arguments");
 
     if (name == "silence") {
@@ -113,7 +132,7 @@ CommandResult DisplayBoard::command(std::string_view line) {
         dryer_.set_warning(0, 0);
     } else if (name == "knob") {
         dryer_.turn_metering_knob();
-    } else if (name == "show") {
+    } else if (name == "show" && args == 0) {
         return CommandResult{CommandResult::Status::ok, dryer_.settings_report()};
     } else if (name == "quit") {
         return CommandResult{CommandResult::Status::quit, {}};
@@ -135,6 +154,26 @@ CommandResult DisplayBoard::command(std::string_view line) {
             return usage("mode batch|continuous");
         }
         dryer_.set_drying_mode(w[1] == "batch" ? frame::kDryingBatch : frame::kDryingContinuous);
+    } else if (name == "switch") {
+        const auto on = args == 2 ? on_off(w[2]) : std::nullopt;
+        if (!on || !dryer_.set_switch(w[1], *on))
+            return usage("switch NAME on|off, NAME one of: " + PanelIo::switch_names());
+    } else if (name == "shorted") {
+        const auto on = args == 2 ? on_off(w[2]) : std::nullopt;
+        if (!on || !dryer_.set_shorted(w[1], *on)) return usage("shorted J1-01..J2-08 on|off");
+    } else if (name == "show") {
+        if (args != 1) return usage("show [lights|switches|calibration]");
+        CommandResult shown;
+        if (w[1] == "lights") {
+            shown.output = PanelIo::lights_text(dryer_.image());
+        } else if (w[1] == "switches") {
+            shown.output = PanelIo::switches_text(dryer_.image());
+        } else if (w[1] == "calibration") {
+            shown.output = calibration_text(dryer_.image());
+        } else {
+            return usage("show [lights|switches|calibration]");
+        }
+        return shown;
     } else if (name == "fans") {
         const auto count = args == 1 ? number(w[1], 6) : std::nullopt;
         if (!count || !dryer_.set_fan_heaters(*count)) return usage("fans 1|2|3|4|6");

@@ -36,6 +36,7 @@ struct CommandResult {
     enum class Status : std::uint8_t { ok, quit, error };
     Status status = Status::ok;
     std::string message;  // why an error is one; what a report reports
+    std::string output{};  // what a `show` of the panel's lights, switches or calibrations prints
 };
 
 class DisplayBoard {

@@ -288,7 +288,17 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"fans 6", fr::fan_heater_count_code.offset, 0xFF, 4},
                       CommandCase{"fans 1", fr::fan_heater_count_code.offset, 0xFF, 0},
                       CommandCase{"knob", fr::meter_roll_control.offset, 0x80, 0x80},
-                      CommandCase{"datalog off", fr::data_log_settings.offset, 0x01, 0x00}),
+                      CommandCase{"datalog off", fr::data_log_settings.offset, 0x01, 0x00},
+                      CommandCase{"switch fan1-on on", 179, 0x40, 0x40},
+                      CommandCase{"switch load-auto off", 179, 0x10, 0x00},
+                      CommandCase{"switch burner6-auto on", 182, 0x80, 0x80},
+                      CommandCase{"switch start on", 183, 0x01, 0x01},
+                      CommandCase{"switch mr-right on", 183, 0x40, 0x40},
+                      CommandCase{"switch defaults on", 183, 0x08, 0x08},
+                      CommandCase{"switch defaults on", fr::run_flags.offset, 0x20, 0x20},
+                      CommandCase{"shorted J1-01 on", 177, 0x01, 0x01},
+                      CommandCase{"shorted J2-04 on", 178, 0x10, 0x10},
+                      CommandCase{"shorted J2-08 on", 178, 0x01, 0x01}),
     [](const auto& p) { return "line_" + std::to_string(p.index); });
 
 TEST(Command, DataLoggingSwitchesOnAndOff) {
@@ -298,6 +308,50 @@ TEST(Command, DataLoggingSwitchesOnAndOff) {
     EXPECT_EQ(b.send(test::kIdle, 1ms)[fr::data_log_settings.offset], 0x00);
     ASSERT_EQ(b.run("datalog on").status, Status::ok);
     EXPECT_EQ(b.send(test::kIdle, 2ms)[fr::data_log_settings.offset], 0x01);
+}
+
+TEST(Command, SwitchesAndShortsGoOffAgain) {
+    Board b;
+    for (const char* line : {"switch defaults on", "shorted J1-08 on", "switch stop on"})
+        ASSERT_EQ(b.run(line).status, Status::ok) << line;
+    Bytes frame = b.send(test::kIdle, 1ms);
+    EXPECT_EQ(frame[177], 0x80);
+    EXPECT_TRUE(frame[179] & 0x01);
+    for (const char* line : {"switch defaults off", "shorted J1-08 off", "switch stop off"})
+        ASSERT_EQ(b.run(line).status, Status::ok) << line;
+    frame = b.send(test::kIdle, 2ms);
+    EXPECT_EQ(frame[177], 0x00);
+    EXPECT_FALSE(frame[179] & 0x01);
+    EXPECT_FALSE(frame[183] & 0x08);
+    EXPECT_FALSE(frame[fr::run_flags.offset] & 0x20);
+    EXPECT_TRUE(frame[fr::run_flags.offset] & 0x40) << "the dryer stays started";
+}
+
+TEST(Command, ShowPrintsWhatTheBoardHolds) {
+    Board b;
+    b.send(command({{fr::sensor_cal_a.at(0), {0xFF, 0xFB}}, {fr::bushel_calibration.offset, {90}}}), 1ms);
+    b.send(test::kIdle, 1500ms);
+    ASSERT_EQ(b.run("shorted J2-07 on").status, Status::ok);
+    ASSERT_EQ(b.run("switch fan1-on on").status, Status::ok);
+
+    const CommandResult lights = b.run("show lights");
+    EXPECT_EQ(lights.status, Status::ok);
+    EXPECT_NE(lights.output.find("activated: J2-02 BURNER 2"), std::string::npos) << lights.output;
+    EXPECT_NE(lights.output.find("J2-05 FAN 1"), std::string::npos) << lights.output;
+    EXPECT_NE(lights.output.find("shorted: J2-07 UNLOAD"), std::string::npos) << lights.output;
+    EXPECT_EQ(lights.output.find('\n'), std::string::npos);
+
+    const CommandResult switches = b.run("show switches");
+    EXPECT_NE(switches.output.find("FAN 1 ON"), std::string::npos) << switches.output;
+    EXPECT_NE(switches.output.find("LOAD AUTO"), std::string::npos) << switches.output;
+    EXPECT_EQ(switches.output.find("FAN 1 AUTO, FAN 1 ON"), std::string::npos) << "in wiring order";
+
+    const CommandResult calibration = b.run("show calibration");
+    EXPECT_NE(calibration.output.find("dry moisture -0.5 %"), std::string::npos) << calibration.output;
+    EXPECT_NE(calibration.output.find("wet moisture +0.0 %"), std::string::npos) << calibration.output;
+    EXPECT_NE(calibration.output.find("bushel counter 90 %"), std::string::npos) << calibration.output;
+    EXPECT_NE(calibration.output.find("32 at minimum, 190 at maximum"), std::string::npos)
+        << calibration.output;
 }
 
 TEST(Command, QuitAndEmptyLines) {
@@ -334,7 +388,9 @@ TEST(Command, ShowReportsWhatTheDisplayWrote) {
 TEST(Command, MistakesAreReportedAndChangeNothing) {
     for (const char* line : {"bogus", "warn 4", "warn 300 1", "warn a b", "badcrc maybe", "short",
                              "fans 5", "fans", "mode fast", "silence now", "quit now",
-                             "datalog", "datalog maybe"}) {
+                             "datalog", "datalog maybe", "switch", "switch fan7-on on",
+                             "switch fan1-on", "shorted J3-01 on", "shorted J1-01 maybe",
+                             "show everything", "show lights now"}) {
         SCOPED_TRACE(line);
         Board b;
         const CommandResult result = b.run(line);

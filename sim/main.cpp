@@ -248,6 +248,12 @@ int run(const SimOptions& options) {
                     if (end == std::string::npos) break;
                     from = end + 1;
                 }
+                // Under OrvaneDryer --simulate nothing reads standard output after the first
+                // line; the typist sees standard error.
+                if (!result.output.empty() &&
+                    (std::printf("%s\n", result.output.c_str()) < 0 || std::fflush(stdout) != 0)) {
+                    std::fprintf(stderr, "dryer-sim: %s\n", result.output.c_str());
+                }
             }
         }
     }

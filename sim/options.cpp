@@ -44,6 +44,13 @@ Commands on standard input, one per line:
   knob                   turn the metering knob (toggles bit 7 of byte 159)
   datalog on|off         switch long-term data logging (bit 0 of byte 289)
   show                   report the settings the board holds (on standard error)
+  switch NAME on|off     a panel switch or dip switch: fan1-auto, burner1-on, load-auto,
+                         unload1, stop, start, defaults, mr-left, ... (`switch` alone lists them)
+  shorted PIN on|off     report the wiring of light output J1-01 ... J2-08 shorted
+  show lights|switches|calibration
+                         print the lights recently driven and shorted, the switches that are
+                         on, or the calibrations the display has sent (on standard output, or
+                         on standard error when nothing reads it, as under --simulate)
   quit                   exit
 The end of standard input ends the commands, not the simulator.
 SIGTERM and SIGINT end the simulator with exit status 0.

@@ -104,6 +104,9 @@ void put_s16le(Image& im, unsigned at, long v) {
     im[at] = lo(u);
     im[at + 1] = hi(u);
 }
+int s16be(const Image& im, unsigned at) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(im[at] << 8 | im[at + 1]));
+}
 unsigned u16be(const Image& im, unsigned at) {
     return im[at] << 8 | im[at + 1];
 }
@@ -196,6 +199,9 @@ SimDryer::SimDryer(const DryerConfig& config) {
     im[fr::meter_roll_control_speeds.at(1)] = 50;
     im[fr::meter_roll_control_speeds.at(2)] = 20;
     im[fr::bushel_calibration.offset] = 100;
+    // The metering-roll drive's output levels at maximum and minimum speed, as set at the works.
+    im[fr::meter_roll_voltage_cal.at(0)] = 190;
+    im[fr::meter_roll_voltage_cal.at(1)] = 32;
 
     im[fr::switch_inputs.at(0)] = kLoadInAutomatic;
     im[fr::switch_inputs.at(4)] = kHardwareSetupAllowed;
@@ -263,6 +269,7 @@ void SimDryer::configure_plenums() {
         burner_[i] = false;
         high_fire_[i] = false;
     }
+    PanelIo::automatic_fan_heaters(fan_heater_count(), image_);
 }
 
 void SimDryer::apply(std::uint16_t address, std::span<const std::uint8_t> data) {
@@ -334,6 +341,14 @@ void SimDryer::turn_metering_knob() {
 
 void SimDryer::set_data_log(bool on) {
     put_bit(image_, fr::data_log_settings.offset, 0x01, on);
+}
+
+bool SimDryer::set_switch(std::string_view name, bool on) {
+    return PanelIo::set_switch(name, on, image_);
+}
+
+bool SimDryer::set_shorted(std::string_view pin, bool on) {
+    return PanelIo::set_shorted(pin, on, image_);
 }
 
 void SimDryer::set_drying_mode(std::uint8_t mode) {
@@ -545,12 +560,18 @@ void SimDryer::publish() {
         put_s16le(image_, fr::grain_temperature.at(fr::grain_temperature_index(e)),
                   std::lround(grain[e] + grain_spread_[e]));
     }
-    // The dry sensor reads grain that has been cooled, the wet one grain still to dry.
-    put_s16be(image_, fr::grain_temp_out.offset, std::lround((grain_temp_ - 15.0) * 10.0));
-    put_s16be(image_, fr::grain_temp_in.offset, std::lround(incoming_temp_ * 10.0));
-    put_u16be(image_, fr::moisture_out.offset, static_cast<unsigned>(std::lround(moisture_out_)));
+    // The dry sensor reads grain that has been cooled, the wet one grain still to dry; the
+    // board corrects each reading by its calibration offset (tenths).
+    const auto offset = [this](const fr::Field& f, unsigned i) { return s16be(image_, f.at(i)); };
+    put_s16be(image_, fr::grain_temp_out.offset,
+              std::lround((grain_temp_ - 15.0) * 10.0) + offset(fr::sensor_cal_b, 0));
+    put_s16be(image_, fr::grain_temp_in.offset,
+              std::lround(incoming_temp_ * 10.0) + offset(fr::sensor_cal_b, 1));
+    put_u16be(image_, fr::moisture_out.offset,
+              static_cast<unsigned>(std::max(0L, std::lround(moisture_out_) + offset(fr::sensor_cal_a, 0))));
     put_u16be(image_, fr::moisture_in.offset,
-              static_cast<unsigned>(std::lround(std::max(0.0, moisture_in_))));
+              static_cast<unsigned>(std::max(
+                  0L, std::lround(std::max(0.0, moisture_in_)) + offset(fr::sensor_cal_a, 1))));
 
     const Metering m = metering();
     const std::uint8_t select = image_[fr::meter_roll_control.offset] & kRollSpeedBits;
@@ -574,6 +595,17 @@ void SimDryer::publish() {
     put_bit(image_, fr::hi_heat_timer_flags.offset, kTimerRunning,
             batch() && stage_ == Stage::hi_heat);
     put_bit(image_, fr::unload_flags.offset, 0x01, batch() && stage_ == Stage::cleanout);
+
+    PanelIo::Driven driven;
+    for (unsigned i = first_in_use; i < 6; ++i) {
+        const unsigned p = fr::plenum_of_index(i) - 1;
+        driven.fan[p] = out.fans;
+        driven.burner[p] = out.fans && burner_[i];
+    }
+    driven.load = loading;
+    driven.unload = out.unloading;
+    driven.start = image_[fr::run_flags.offset] & kDryerStarted;
+    panel_.drive(driven, seconds_, image_);
 }
 
 std::string SimDryer::settings_report() const {

@@ -10,8 +10,10 @@
 #include <random>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "dryer/model/frame_layout.h"
+#include "sim/panel_io.h"
 
 namespace orvane::sim {
 
@@ -57,6 +59,9 @@ public:
     void set_drying_mode(std::uint8_t mode);
     bool set_fan_heaters(unsigned count);
     void set_data_log(bool on);
+    // The panel's switches and the light outputs' wiring faults, by name (PanelIo).
+    bool set_switch(std::string_view name, bool on);
+    bool set_shorted(std::string_view pin, bool on);
 
     enum class Stage : std::uint8_t { fill, hi_heat, lo_heat, cool, unload, cleanout };
     enum class Load : std::uint8_t { idle, calling, loading };
@@ -94,6 +99,7 @@ private:
     double wobble(double amplitude);
 
     Image image_{};
+    PanelIo panel_;
     long long seconds_ = 0;
     long long carry_ms_ = 0;
 

@@ -238,6 +238,89 @@ TEST(Written, UnloadRateLimitsInPercentHoldTheRolls) {
     EXPECT_EQ(im[fr::meter_roll_output.offset], 60);
 }
 
+TEST(Written, SensorOffsetsCorrectTheReadings) {
+    // Two dryers run the same; one has had its offsets calibrated.
+    SimDryer plain, calibrated;
+    write(calibrated, fr::sensor_cal_a.at(0), {0xFF, 0xFB});  // dry moisture -0.5 %
+    write(calibrated, fr::sensor_cal_a.at(1), {0x00, 0x0C});  // wet moisture +1.2 %
+    write(calibrated, fr::sensor_cal_b.at(0), {0xFF, 0x9C});  // dry temperature -10.0 F
+    write(calibrated, fr::sensor_cal_b.at(1), {0x00, 0x07});  // wet temperature +0.7 F
+    for (int second = 0; second < 5; ++second) {
+        plain.step(1s);
+        calibrated.step(1s);
+        const auto& a = plain.image();
+        const auto& b = calibrated.image();
+        EXPECT_EQ(int(u16be(b, fr::moisture_out.offset)) - int(u16be(a, fr::moisture_out.offset)), -5);
+        EXPECT_EQ(int(u16be(b, fr::moisture_in.offset)) - int(u16be(a, fr::moisture_in.offset)), 12);
+        EXPECT_EQ(s16be(b, fr::grain_temp_out.offset) - s16be(a, fr::grain_temp_out.offset), -100);
+        EXPECT_EQ(s16be(b, fr::grain_temp_in.offset) - s16be(a, fr::grain_temp_in.offset), 7);
+    }
+}
+
+// --- the panel's lights and switches ------------------------------------------------------------
+
+// Light output bits: J1 in bytes 177 (shorted) and 239 (activated) from bit 0 up, J2 in 178 and
+// 240 from bit 7 down.
+struct LightBit {
+    const char* name;
+    unsigned activated_byte;
+    unsigned bit;
+};
+constexpr LightBit kFan1{"FAN 1", 240, 3}, kFan2{"FAN 2", 240, 5}, kFan3{"FAN 3", 240, 7},
+    kFan6{"FAN 6", 239, 2}, kBurner1{"BURNER 1", 240, 4}, kBurner2{"BURNER 2", 240, 6},
+    kBurner3{"BURNER 3", 239, 7}, kLoad{"LOAD", 240, 2}, kUnload{"UNLOAD", 240, 1},
+    kStart{"START", 240, 0}, kSpare{"SPARE", 239, 0};
+
+bool lit(const SimDryer::Image& im, const LightBit& l) { return (im[l.activated_byte] >> l.bit) & 1u; }
+
+TEST(Panel, LightsFollowWhatTheBoardDrivesAndFadeTenSecondsAfter) {
+    SimDryer dryer(fans(2));
+    const auto& im = dryer.image();
+    dryer.step(1s);
+    for (const LightBit& l : {kFan1, kFan2, kBurner1, kBurner2, kUnload, kStart})
+        EXPECT_TRUE(lit(im, l)) << l.name;
+    for (const LightBit& l : {kFan3, kFan6, kBurner3, kLoad, kSpare}) EXPECT_FALSE(lit(im, l)) << l.name;
+    EXPECT_EQ(im[fr::light_outputs.at(0)] | im[fr::light_outputs.at(1)], 0) << "nothing shorted";
+
+    // Plenum 1's burner goes out below ambient: its light stays for ten seconds, then goes.
+    write(dryer, fr::plenum_setpoint.at(fr::plenum_index(1)), s16le_bytes(0));
+    dryer.step(10s);
+    EXPECT_TRUE(lit(im, kBurner1)) << "recently activated";
+    dryer.step(2s);
+    EXPECT_FALSE(lit(im, kBurner1));
+    EXPECT_TRUE(lit(im, kBurner2));
+    EXPECT_TRUE(lit(im, kFan1));
+}
+
+TEST(Panel, LoadLightComesWithTheLoad) {
+    SimDryer dryer;
+    const auto& im = dryer.image();
+    bool seen = false;
+    for (int second = 0; second < 200 && !seen; ++second) {
+        dryer.step(1s);
+        seen = (im[fr::load_motor_flags.offset] & 0x80) && lit(im, kLoad);
+    }
+    EXPECT_TRUE(seen) << "the continuous flow dryer loads within its first minutes";
+}
+
+TEST(Panel, FittedFanHeatersHaveTheirSwitchesInAuto) {
+    // FAN n AUTO and BURNER n AUTO: byte and bit of fan/heaters 1 to 6.
+    struct Auto {
+        unsigned fan_byte, fan_bit, burner_byte, burner_bit;
+    };
+    constexpr Auto kAuto[] = {{179, 5, 180, 0}, {180, 2, 180, 4}, {180, 6, 181, 1},
+                              {181, 3, 181, 5}, {181, 7, 182, 3}, {182, 5, 182, 7}};
+    for (unsigned fitted : {1u, 2u, 6u}) {
+        SimDryer dryer(fans(fitted));
+        const auto& im = dryer.image();
+        for (unsigned n = 1; n <= 6; ++n) {
+            const Auto& a = kAuto[n - 1];
+            EXPECT_EQ((im[a.fan_byte] >> a.fan_bit) & 1u, n <= fitted ? 1u : 0u) << fitted << " fitted, fan " << n;
+            EXPECT_EQ((im[a.burner_byte] >> a.burner_bit) & 1u, n <= fitted ? 1u : 0u) << fitted << " fitted, burner " << n;
+        }
+    }
+}
+
 TEST(Written, DryingModeSwitchesBetweenBatchAndContinuousFlow) {
     SimDryer dryer;
     const auto& im = dryer.image();

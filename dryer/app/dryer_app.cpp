@@ -73,6 +73,7 @@ bool DryerApp::start() {
     wire_setup(*this);
     wire_mqtt(*this, options_);
     wire_logging(*this);
+    wire_diagnostics(*this);
     shell_.view_arrangement();
 
     // Without a line the link shows as lost and keeps trying; stderr says why.

@@ -378,7 +378,18 @@ TEST_F(App, MessageLoopRequests) {
     app->check_requests();
     EXPECT_TRUE(app->model().defaults_switch_request.is_set());
     app->model().defaults_switch_acknowledged.clear();
+    int opened = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (ui::Dialog* d = ui::Dialog::top()) {
+            opened = d->resource();
+            d->end(0);
+        }
+    });
+    closer.start(5);
     app->check_requests();
+    closer.stop();
+    EXPECT_EQ(opened, dlg::defaults_switch);
     EXPECT_FALSE(app->model().defaults_switch_request.is_set());
 }
 

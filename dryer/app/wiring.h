@@ -15,5 +15,7 @@ void wire_setup(DryerApp& app);          // timer and temperature pages, editors
 // whose shutdown recorder it follows.
 void wire_mqtt(DryerApp& app, const AppOptions& options);
 void wire_logging(DryerApp& app);        // data logs, graph view, status chart, logger setup
+// system diagnostics, light and switch tests, DEFAULTS switch, calibrations
+void wire_diagnostics(DryerApp& app);
 
 }  // namespace orvane

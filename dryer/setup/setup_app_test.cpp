@@ -690,8 +690,7 @@ TEST_F(SetupApp, SetupsStillToComeSayWhyNot) {
     using namespace setup_page;
     const ScreenId first = ScreenId::setup_selection, ext = ScreenId::extended_setup_selection;
     const std::pair<ScreenId, int> later[] = {
-        {first, kCalibration}, {first, kWatchdog},  {ext, kDiagnostics}, {ext, kPrinter},
-        {ext, kUnloadBushels}, {ext, kClock},       {ext, kUserSettings},
+        {first, kWatchdog}, {ext, kPrinter}, {ext, kClock}, {ext, kUserSettings},
     };
     for (const auto& [page, id] : later) {
         prompter.asked.clear();
@@ -706,7 +705,8 @@ TEST_F(SetupApp, SetupsStillToComeSayWhyNot) {
         int id;
         int dialog;
     };
-    for (const Opens& o : {Opens{ext, kDayLogger, 258}}) {
+    for (const Opens& o : {Opens{ext, kDayLogger, 258}, Opens{first, kCalibration, 223},
+                           Opens{ext, kDiagnostics, 168}, Opens{ext, kUnloadBushels, 226}}) {
         prompter.asked.clear();
         EXPECT_EQ(with_dialog([&] { app->screens().screen_command(o.page, o.id); },
                               [](ui::Dialog&) {}),

@@ -1,5 +1,7 @@
 #include "dryer/shell/dryer_screens.h"
 
+#include "platform/ui/window_parts.h"
+
 namespace orvane {
 namespace {
 
@@ -207,7 +209,10 @@ bool DryerScreens::dialog_control_pushed(int resource, int control) const {
 }
 
 void DryerScreens::dialog_command(int resource, int control) {
-    if (auto* d = open_dialog(resource)) ui::click_control(d->client(), control);
+    // The command alone, as the button would send it: a click would let go of a button that is
+    // held down, and end its press-and-hold repeat after one step.
+    if (auto* d = open_dialog(resource))
+        if (QWidget* c = ui::find_control(d->client(), control)) ui::route_command(c, control);
 }
 
 void DryerScreens::screen_command(ScreenId id, int control) {

@@ -1,0 +1,348 @@
+// One flow per dialog through a running OrvaneDryer with a board on a pseudo-terminal: open the
+// dialog from its page, press its buttons, see the items leave for the board, come back in the
+// board's frame and show on the screen. Then the light and switch tests against the simulator.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <chrono>
+#include <optional>
+
+#include "dryer/app/testing/simulated_board.h"
+#include "dryer/model/frame_layout.h"
+#include "dryer/service/testing/service_harness.h"
+#include "dryer/setup/testing/echo_board.h"
+
+namespace orvane {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using test::wait_until;
+using ui::Answer;
+
+class Flow : public ::testing::Test, protected test::ServiceHarness {
+protected:
+    void SetUp() override { ASSERT_TRUE(board.ok()); }
+    // Starts the program on the board's line once the board holds its dryer.
+    void run_program() {
+        options.port = board.port();
+        start();
+        ASSERT_TRUE(wait_until([&] { return app->link().state().frames_decoded.load() >= 2; }))
+            << "no frames decoded";
+    }
+    ByteArea& s() { return app->model().dryer_status; }
+    PendingFlags& pending() { return app->model().pending; }
+    static void press(ui::Dialog& d, int id, int times = 1) {
+        for (int i = 0; i < times; ++i) EXPECT_TRUE(click(d.client(), id)) << id;
+    }
+    static bool checked(ui::Dialog& d, int id) { return ui::is_checked(d.client(), id); }
+    static std::string text(ui::Dialog& d, int id) { return ui::control_text(d.client(), id); }
+    // The data of the first item for `address` that left after the first `mark` items.
+    std::optional<Bytes> sent(std::uint16_t address, std::size_t mark) {
+        std::optional<Bytes> data;
+        const bool seen = wait_until([&] {
+            const auto items = board.items_at(address, mark);
+            if (!items.empty()) data = items.front().data;
+            return data.has_value();
+        });
+        EXPECT_TRUE(seen) << "no item for address " << address;
+        return data;
+    }
+    void let_packets_pass(std::size_t packets) {
+        const std::size_t until = board.packets() + packets;
+        EXPECT_TRUE(wait_until([&] { return board.packets() >= until; }));
+    }
+    void in_diagnostics(const std::function<void(ui::Dialog&)>& inside) {
+        go_to_extended_page();
+        EXPECT_EQ(from_extended_page(setup_page::kDiagnostics, inside), 168);
+    }
+
+    testing::EchoBoard board;
+};
+
+TEST_F(Flow, AirswitchTestingOffAndOnAgainThroughTheBoard) {
+    board.set(frame::fan_heater_count_code.offset, 1);  // two fan/heaters
+    for (unsigned k = 101; k <= 106; ++k) board.set(k, 0x01);
+    run_program();
+    in_diagnostics([&](ui::Dialog& d) {
+        EXPECT_EQ(text(d, 1045), "DISABLE Testing");
+        std::size_t mark = board.items().size();
+        prompter.script = {Answer::yes, Answer::yes};
+        press(d, 1045);
+        EXPECT_EQ(sent(106, mark), (Bytes{0x05}));
+        EXPECT_EQ(sent(105, mark), (Bytes{0x05}));
+        // The board's echo turns the button round.
+        ASSERT_TRUE(wait_until([&] { return text(d, 1045) == "ENABLE Testing" && checked(d, 1047); }));
+        EXPECT_FALSE(pending().pending_fan_heater_options_1.is_set());
+        for (std::uint16_t k = 101; k <= 104; ++k) EXPECT_TRUE(board.items_at(k, mark).empty()) << k;
+        screenshot("flow_system_diagnostics_disabled.png");
+
+        // The board now holds testing disabled without reporting it and will not let it be
+        // disabled before a power cycle: the next repaint asks for testing again. The light
+        // test, opened and closed over the dialog, brings one about.
+        board.set(148, 0x08);
+        ASSERT_TRUE(wait_until([&] { return s().get(148) == 0x08; }));
+        let_packets_pass(3);
+        EXPECT_FALSE(pending().pending_fan_heater_options_1.is_set()) << "no repaint yet";
+        mark = board.items().size();
+        from_dialog(d, 1048, [&](ui::Dialog& l) { press(l, 1124); });
+        EXPECT_EQ(sent(106, mark), (Bytes{0x01}));
+        EXPECT_EQ(sent(105, mark), (Bytes{0x01}));
+        EXPECT_EQ(text(d, 1045), "DISABLE Testing");
+        EXPECT_FALSE(checked(d, 1047));
+        ASSERT_TRUE(wait_until([&] {
+            return s().get(105) == 0x01 && s().get(106) == 0x01 &&
+                   !pending().pending_fan_heater_options_1.is_set();
+        }));
+
+        // And a disable is refused meanwhile.
+        prompter.asked.clear();
+        mark = board.items().size();
+        press(d, 1045);
+        ASSERT_EQ(prompter.asked.size(), 1u);
+        EXPECT_EQ(prompter.asked[0].text, "You must recycle power to enable the Disable Airswitch option.");
+        let_packets_pass(3);
+        EXPECT_TRUE(board.items_at(106, mark).empty());
+
+        // The metering-roll sensor failure shutdown, off.
+        mark = board.items().size();
+        prompter.script = {Answer::yes};
+        press(d, 1052);
+        EXPECT_EQ(sent(49, mark), (Bytes{0x20}));
+        ASSERT_TRUE(wait_until([&] { return s().get(49) == 0x20 && !pending().pending_option_flags.is_set(); }));
+        press(d, 1043);
+    });
+}
+
+TEST_F(Flow, LightAndSwitchTestsFollowTheBoardsBytes) {
+    run_program();
+    in_diagnostics([&](ui::Dialog& diag) {
+        from_dialog(diag, 1048, [&](ui::Dialog& d) {
+            board.set(240, 0x08);  // FAN 1 recently activated
+            ASSERT_TRUE(wait_until([&] { return checked(d, 1073); }));
+            board.set(178, 0x10);  // BURNER 1 shorted
+            ASSERT_TRUE(wait_until([&] { return checked(d, 1057); }));
+            board.set(240, 0x00);
+            ASSERT_TRUE(wait_until([&] { return !checked(d, 1073); }));
+            EXPECT_TRUE(checked(d, 1057));
+            press(d, 1124);
+        });
+        from_dialog(diag, 1049, [&](ui::Dialog& d) {
+            board.set(179, 0x40);  // FAN 1 ON
+            ASSERT_TRUE(wait_until([&] { return checked(d, 1076); }));
+            board.set(183, 0x08);  // DEFAULTS
+            ASSERT_TRUE(wait_until([&] { return checked(d, 1132); }));
+            board.set(225, 0x80);  // PORT
+            ASSERT_TRUE(wait_until([&] { return checked(d, 1133); }));
+            press(d, 1126);
+        });
+        press(diag, 1043);
+    });
+}
+
+TEST_F(Flow, SensorOffsetsSentWhenAccepted) {
+    board.set(frame::moisture_out.offset, 0);
+    board.set(frame::moisture_out.offset + 1, 155);
+    run_program();
+    click_main(cmd::setup);
+    std::size_t mark = board.items().size();
+    with_dialog([&] { click(hardware_page(), setup_page::kCalibration); }, [&](ui::Dialog& d) {
+        press(d, 1046, 5);  // DRY MOIST OFFSET -0.5
+        press(d, 1154, 3);  // WET TEMP OFFSET +0.3
+        EXPECT_EQ(text(d, 1148), "-0.5");
+        EXPECT_EQ(text(d, 1156), "0.3");
+        let_packets_pass(3);
+        EXPECT_TRUE(board.items_at(232, mark).empty()) << "nothing before ACCEPT";
+        press(d, 1147);
+    });
+    EXPECT_EQ(sent(232, mark), (Bytes{0xFF, 0xFB}));
+    EXPECT_EQ(sent(243, mark), (Bytes{0x00, 0x03}));
+    ASSERT_TRUE(wait_until([&] {
+        return s().s16be(232) == -5 && s().s16be(243) == 3 &&
+               !pending().pending_sensor_cal_232.is_set() && !pending().pending_sensor_cal_243.is_set();
+    }));
+    EXPECT_TRUE(board.items_at(234, mark).empty());
+    EXPECT_TRUE(board.items_at(241, mark).empty());
+
+    // Opened again: the board's offsets, and the reading that follows the board.
+    with_dialog([&] { click(hardware_page(), setup_page::kCalibration); }, [&](ui::Dialog& d) {
+        EXPECT_EQ(text(d, 1148), "-0.5");
+        EXPECT_EQ(text(d, 1156), "0.3");
+        board.set(frame::moisture_out.offset + 1, 150);
+        ASSERT_TRUE(wait_until([&] { return s().u16be(frame::moisture_out.offset) == 150; }));
+        EXPECT_NE(paint_dialog(d).find_text("MOISTURE:    15.0 %"), nullptr);
+        screenshot("flow_moisture_sensor_calibration.png");
+        press(d, 1147);
+    });
+}
+
+TEST_F(Flow, UnloadBushelsCalibrationAndZeroingTheTotal) {
+    board.set(frame::bushel_calibration.offset, 100);
+    board.set(164, 0xA0);  // 36000 = 10 bushels, low byte first
+    board.set(165, 0x8C);
+    run_program();
+    go_to_extended_page();
+    std::size_t mark = board.items().size();
+    from_extended_page(setup_page::kUnloadBushels, [&](ui::Dialog& d) {
+        EXPECT_EQ(text(d, 1147), " 10");
+        press(d, 1171, 2);
+        EXPECT_EQ(text(d, 1146), "  102 %");
+        press(d, 1173);
+    });
+    EXPECT_EQ(sent(163, mark), (Bytes{102}));
+    ASSERT_TRUE(wait_until([&] { return s().get(163) == 102 && !pending().pending_bushel_calibration.is_set(); }));
+
+    from_extended_page(setup_page::kUnloadBushels, [&](ui::Dialog& d) {
+        mark = board.items().size();
+        prompter.script = {Answer::yes};
+        press(d, 1174);
+        // The zero request goes out and is held while the counter is not zero.
+        EXPECT_EQ(sent(238, mark), (Bytes{0x08}));
+        let_packets_pass(4);
+        EXPECT_EQ(app->model().requested_params.get(238), 0x08);
+        for (const auto& item : board.items_at(238, mark)) EXPECT_EQ(item.data, Bytes{0x08});
+        EXPECT_EQ(text(d, 1147), " 10");
+
+        // The board zeroes its counter; the display lets go and the total shows 0.
+        board.set(164, 0);
+        board.set(165, 0);
+        ASSERT_TRUE(wait_until([&] {
+            const auto items = board.items_at(238, mark);
+            return !items.empty() && items.back().data == Bytes{0x00};
+        }));
+        ASSERT_TRUE(wait_until([&] {
+            return !pending().pending_calibration_command.is_set() && s().get(238) == 0;
+        }));
+        ASSERT_TRUE(wait_until([&] { return text(d, 1147) == " 0"; }));
+        const std::size_t after = board.items().size();
+        let_packets_pass(4);
+        EXPECT_TRUE(board.items_at(238, after).empty()) << "the handshake is over";
+        screenshot("flow_unload_bushels_zeroed.png");
+        press(d, 1173);
+    });
+}
+
+TEST_F(Flow, VoltageStepsDefaultThenAccept) {
+    board.set(236, 200);
+    board.set(237, 20);
+    run_program();
+    in_diagnostics([&](ui::Dialog& diag) {
+        from_dialog(diag, 1044, [&](ui::Dialog& d) {
+            std::size_t mark = board.items().size();
+            press(d, 1215);  // minimum up
+            EXPECT_EQ(sent(237, mark), (Bytes{21}));
+            EXPECT_EQ(sent(238, mark), (Bytes{2}));
+            ASSERT_TRUE(wait_until([&] { return s().get(237) == 21 && s().get(238) == 2; }));
+
+            mark = board.items().size();
+            press(d, 1217);  // DEFAULT
+            EXPECT_EQ(sent(237, mark), (Bytes{32}));
+            EXPECT_EQ(sent(236, mark), (Bytes{190}));
+            ASSERT_TRUE(wait_until([&] { return s().get(237) == 32 && s().get(236) == 190; }));
+            EXPECT_TRUE(board.items_at(238, mark).empty()) << "DEFAULT keeps the setting";
+            mark = board.items().size();
+            press(d, 1219);  // ACCEPT
+            EXPECT_EQ(sent(238, mark), (Bytes{0}));
+        });
+        press(diag, 1043);
+    });
+    ASSERT_TRUE(wait_until([&] { return s().get(238) == 0 && !pending().pending_calibration_command.is_set(); }));
+    EXPECT_EQ(s().get(237), 32);
+    EXPECT_EQ(s().get(236), 190);
+}
+
+TEST_F(Flow, DefaultsSwitchNoticeOnceAndAgainAfterARestart) {
+    board.set(frame::run_flags.offset, 0x20);
+    const auto notice = [&] {
+        int seen = 0;
+        ui::test::soon([&] {
+            if (ui::Dialog* d = ui::Dialog::top()) {
+                seen = d->resource();
+                EXPECT_TRUE(click(d->client(), 1101));
+            }
+        });
+        wait_until([&] {
+            app->check_requests();
+            return seen != 0;
+        }, std::chrono::seconds(5));
+        return seen;
+    };
+    run_program();
+    EXPECT_EQ(notice(), 179);
+    // The switch goes off and on again: no second notice in this run.
+    board.set(frame::run_flags.offset, 0x00);
+    ASSERT_TRUE(wait_until([&] { return s().get(frame::run_flags.offset) == 0; }));
+    board.set(frame::run_flags.offset, 0x20);
+    ASSERT_TRUE(wait_until([&] { return s().get(frame::run_flags.offset) == 0x20; }));
+    EXPECT_EQ(notice(), 0);
+
+    run_program();  // the program again; the switch still on
+    EXPECT_EQ(notice(), 179);
+}
+
+// The demo's board: the simulator's own dryer drives the lights, its commands move the switches.
+TEST(FlowWithSimulator, LightAndSwitchTestsFollowTheSimulatedBoard) {
+    test::SimulatedBoard board;
+    ASSERT_FALSE(board.port().empty());
+    test::ServiceHarness h;
+    h.options.port = board.port();
+    h.start();
+    ASSERT_TRUE(wait_until([&] { return h.app->link().state().frames_decoded.load() >= 2; }));
+    const auto checked = [](ui::Dialog& d, int id) { return ui::is_checked(d.client(), id); };
+
+    h.go_to_extended_page();
+    h.from_extended_page(setup_page::kDiagnostics, [&](ui::Dialog& diag) {
+        h.from_dialog(diag, 1048, [&](ui::Dialog& d) {
+            // Fans 1 and 2, their burners, the unload and the start light lit by the running
+            // dryer; fan 3 is not fitted.
+            ASSERT_TRUE(wait_until([&] {
+                return checked(d, 1073) && checked(d, 1071) && checked(d, 1072) && checked(d, 1075) &&
+                       checked(d, 1076);
+            })) << "the lights of the running dryer";
+            EXPECT_FALSE(checked(d, 1069));
+            EXPECT_FALSE(checked(d, 1057));
+            board.command("shorted J2-04 on");
+            ASSERT_TRUE(wait_until([&] { return checked(d, 1057); }));
+            h.screenshot("sim_light_outputs.png");
+            EXPECT_TRUE(h.click(d.client(), 1124));
+        });
+        h.from_dialog(diag, 1049, [&](ui::Dialog& d) {
+            ASSERT_TRUE(wait_until([&] { return checked(d, 1075) && checked(d, 1062) && checked(d, 1063); }))
+                << "FAN 1 AUTO, BURNER 1 AUTO and LOAD AUTO";
+            EXPECT_FALSE(checked(d, 1076));
+            board.command("switch fan1-on on");
+            board.command("switch fan1-auto off");
+            ASSERT_TRUE(wait_until([&] { return checked(d, 1076) && !checked(d, 1075); }));
+            board.command("switch mr-left on");
+            ASSERT_TRUE(wait_until([&] { return checked(d, 1128); }));
+            h.screenshot("sim_switch_test.png");
+            EXPECT_TRUE(h.click(d.client(), 1126));
+        });
+        EXPECT_TRUE(h.click(diag.client(), 1043));
+    });
+}
+
+TEST(FlowWithSimulator, MoistureOffsetReachesTheSimulatedBoard) {
+    test::SimulatedBoard board;
+    test::ServiceHarness h;
+    h.options.port = board.port();
+    h.start();
+    const ByteArea& s = h.app->model().dryer_status;
+    ASSERT_TRUE(wait_until([&] { return h.app->link().state().frames_decoded.load() >= 2; }));
+    h.click_main(cmd::setup);
+    h.with_dialog([&] { h.click(h.hardware_page(), setup_page::kCalibration); }, [&](ui::Dialog& d) {
+        for (int i = 0; i < 5; ++i) EXPECT_TRUE(h.click(d.client(), 1046));
+        EXPECT_TRUE(h.click(d.client(), 1147));
+    });
+    // The simulator keeps the offset and reports it back.
+    ASSERT_TRUE(wait_until([&] {
+        return s.s16be(232) == -5 && !h.app->model().pending.pending_sensor_cal_232.is_set();
+    }));
+    h.with_dialog([&] { h.click(h.hardware_page(), setup_page::kCalibration); }, [&](ui::Dialog& d) {
+        EXPECT_EQ(ui::control_text(d.client(), 1148), "-0.5");
+        h.screenshot("sim_moisture_sensor_calibration.png");
+        EXPECT_TRUE(h.click(d.client(), 1147));
+    });
+}
+
+}  // namespace
+}  // namespace orvane
