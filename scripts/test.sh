@@ -24,12 +24,14 @@ done
 echo "== fuzz"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs" --target fuzz_targets
-# Every target the fuzz build made, side by side; a finding fails the run and is kept.
+# Every target the fuzz build made, side by side; a finding fails the run and is kept. The
+# seed is fixed so that a run is repeatable: a finding here is found again by the same
+# commit. Searching further is fuzz/run.sh's job, with a new seed each time.
 fuzz_one() {
     local name log
     name=$(basename "$1")
     log=build/fuzz/fuzz/$name.log
-    if fuzz/run.sh "$name" "${ORVANE_FUZZ_SECONDS:-30}" >"$log" 2>&1; then
+    if fuzz/run.sh "$name" "${ORVANE_FUZZ_SECONDS:-30}" -seed="${ORVANE_FUZZ_SEED:-1}" >"$log" 2>&1; then
         echo "-- $name: $(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$') runs"
     else
         tail -n 40 "$log"

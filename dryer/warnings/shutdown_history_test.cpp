@@ -458,6 +458,45 @@ TEST_F(History, AFirstPageThatLooksEmptyIsMended) {
     }
 }
 
+// A header that asks for a newer writer: SQLite still reads the file but refuses every
+// write. On a disk we may write that is damage, not a locked disk: it is set aside with its
+// records, at start-up or at the next record, and shutdowns are stored again.
+TEST_F(History, AVolumeMarkedForANewerWriterIsMended) {
+    const auto volume = dir.path() / "disk" / "ShutdownHistoryDB";
+    for (int i = 0; i < 40; ++i) record_at(2, static_cast<std::uint8_t>(1 + i % 7), 5, i);
+    const std::string good = read_file(volume);
+    for (const bool at_start_up : {true, false}) {
+        SCOPED_TRACE(at_start_up);
+        said.clear();
+        for (const auto& e : std::filesystem::directory_iterator(dir.path() / "disk"))
+            std::filesystem::remove(e.path());
+        std::ofstream(volume, std::ios::trunc | std::ios::binary) << good;
+        {
+            std::fstream f(volume, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(18);  // the file format write version, 1 or 2
+            f.write("", 1);
+        }
+        ShutdownHistory restarted(disk, clock);
+        restarted.report = [&](std::string_view l) { said.emplace_back(l); };
+        if (at_start_up) {
+            EXPECT_TRUE(restarted.create_if_missing());
+        }
+        EXPECT_TRUE(restarted.record(14, 5));
+        restarted.refresh_count();
+        EXPECT_EQ(restarted.count(), 41);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].rfind("the shutdown history " + volume.string() +
+                                    " has damaged pages (attempt to write a readonly database)"
+                                    "; kept as ",
+                                0),
+                  0u)
+            << said[0];
+        EXPECT_NE(said[0].find(" and a new one made with the 40 records still readable"),
+                  std::string::npos)
+            << said[0];
+    }
+}
+
 // Damaged pages are an error, never the end of the records: the volume is kept aside and every
 // record is copied into a new one from the structures that still hold it.
 TEST_F(History, DamagedPagesLoseNoRecord) {

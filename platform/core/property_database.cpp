@@ -1,6 +1,8 @@
 #include "platform/core/property_database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <array>
 #include <limits>
@@ -145,6 +147,14 @@ public:
     sqlite3* db() const { return db_; }
     int error() const { return db_ ? sqlite3_extended_errcode(db_) : status_.code; }
 
+    // SQLite reads, but never writes, a file whose header asks for a newer writer. Such a
+    // file on a disk we may write takes no record until it is replaced: it is damaged, not a
+    // locked disk. Meaningful once a page has been read.
+    bool format_read_only(const std::filesystem::path& file) const {
+        return db_ != nullptr && sqlite3_db_readonly(db_, "main") == 1 &&
+               ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
+    }
+
     // The records table is there with the record's columns.
     Status database() {
         if (!status_.ok()) return status_;
@@ -245,6 +255,7 @@ PropertyDatabase::Status PropertyDatabase::check() const {
     const int rc = s.step();
     if (rc != SQLITE_ROW) return status_of(s.error(), Fault::damaged);
     if (column_text(s.get(), 0) != "ok") return {Fault::damaged, SQLITE_CORRUPT};
+    if (v.format_read_only(file_)) return {Fault::damaged, SQLITE_READONLY};
     return {};
 }
 
@@ -258,7 +269,11 @@ PropertyDatabase::Status PropertyDatabase::append(const PropertyRecord& record) 
     sqlite3_bind_text(s.get(), 2, record.node_name.data(),
                       static_cast<int>(record.node_name.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int64(s.get(), 3, static_cast<sqlite3_int64>(record.file_time));
-    if (s.step() != SQLITE_DONE) return status_of(s.error(), Fault::write_failed);
+    if (s.step() != SQLITE_DONE) {
+        if ((s.error() & 0xFF) == SQLITE_READONLY && v.format_read_only(file_))
+            return {Fault::damaged, s.error()};
+        return status_of(s.error(), Fault::write_failed);
+    }
     return {};
 }
 
