@@ -11,5 +11,7 @@ const std::vector<ui::DialogTemplate>& view_dialogs();     // dialogs of the mai
 const std::vector<ui::DialogTemplate>& warning_dialogs();  // help and shutdown history
 const std::vector<ui::DialogTemplate>& setup_dialogs();    // keypad editors, hardware setup
 const std::vector<ui::DialogTemplate>& logging_dialogs();  // graph setup, sample time, logger
+// clock, printer, watchdog, user settings, information, moisture setpoint
+const std::vector<ui::DialogTemplate>& service_dialogs();
 
 }  // namespace orvane::resources

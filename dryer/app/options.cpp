@@ -11,12 +11,15 @@ namespace orvane {
 
 const char* usage_text() {
     return "usage: OrvaneDryer [--port DEV] [--disk-root DIR] [--usb-root DIR] [--settings FILE]\n"
-           "                   [--shell CMD] [--fullscreen] [--simulate]\n"
+           "                   [--shell CMD] [--fullscreen] [--simulate] [--system-clock]\n"
            "                   [--screenshot FILE --exit-after MS]\n"
            "                   [--screenshot DIR --screenshot-every MS]\n"
            "                   [--mqtt URL [--mqtt-ca FILE] [--mqtt-password-file FILE]]\n"
            "                   [--mqtt-remove]\n"
            "                   [--simulate -- SIMULATOR OPTIONS (see dryer-sim --help)]\n"
+           "  --system-clock    Set Time / Date sets the machine's clock when the program\n"
+           "                    may (CAP_SYS_TIME); otherwise, and by default, the display\n"
+           "                    keeps its own time in the settings file\n"
            "  --mqtt URL        publish the dryer to an MQTT broker (off by default):\n"
            "                    mqtt://[user@]host[:port][/base] or mqtts://... for TLS;\n"
            "                    base topic default orvane/<device id>\n"
@@ -64,6 +67,8 @@ ParsedOptions parse_options(const std::vector<std::string>& args, const std::str
             o.fullscreen = true;
         } else if (a == "--simulate") {
             o.simulate = true;
+        } else if (a == "--system-clock") {
+            o.system_clock = true;
         } else if (a == "--mqtt-remove") {
             o.mqtt_remove = true;
         } else if (a == "--mqtt" || a == "--mqtt-ca" || a == "--mqtt-password-file") {

@@ -15,5 +15,6 @@ void wire_setup(DryerApp& app);          // timer and temperature pages, editors
 // whose shutdown recorder it follows.
 void wire_mqtt(DryerApp& app, const AppOptions& options);
 void wire_logging(DryerApp& app);        // data logs, graph view, status chart, logger setup
+void wire_service(DryerApp& app);        // clock, printer, watchdog, information, M/C setpoint
 
 }  // namespace orvane

@@ -692,9 +692,8 @@ TEST_F(SetupApp, SetupsStillToComeSayWhyNot) {
     const std::pair<ScreenId, int> later[] = {
         {first, kDryingMode},     {first, kMoistureControl}, {first, kUnloadParameters},
         {first, kPlenumManager},  {first, kBurnerMode},      {first, kCalibration},
-        {first, kWatchdog},       {first, kAutoStart},       {ext, kDiagnostics},
-        {ext, kBurnerDifferential}, {ext, kPrinter},         {ext, kUnloadBushels},
-        {ext, kClock},            {ext, kUserSettings},
+        {first, kAutoStart},      {ext, kDiagnostics},       {ext, kBurnerDifferential},
+        {ext, kUnloadBushels},
     };
     for (const auto& [page, id] : later) {
         prompter.asked.clear();
@@ -709,7 +708,9 @@ TEST_F(SetupApp, SetupsStillToComeSayWhyNot) {
         int id;
         int dialog;
     };
-    for (const Opens& o : {Opens{ext, kDayLogger, 258}}) {
+    for (const Opens& o : {Opens{ext, kDayLogger, 258}, Opens{first, kWatchdog, 206},
+                           Opens{ext, kPrinter, 322}, Opens{ext, kClock, 199},
+                           Opens{ext, kUserSettings, 479}}) {
         prompter.asked.clear();
         EXPECT_EQ(with_dialog([&] { app->screens().screen_command(o.page, o.id); },
                               [](ui::Dialog&) {}),
