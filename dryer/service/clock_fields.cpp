@@ -28,9 +28,8 @@ LocalTime local_time(const ClockFields& f, int second, int millisecond) {
 
 int step_wrapped(int value, int step, int low, int high) {
     const int next = value + step;
-    if (next > high || (step > 0 && next < low)) return low;
-    if (next < low || (step < 0 && next > high)) return high;
-    return next;
+    if (next >= low && next <= high) return next;
+    return step > 0 ? low : high;
 }
 
 bool date_exists(const ClockFields& f) {

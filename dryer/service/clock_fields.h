@@ -29,7 +29,7 @@ int hour_24(int hour_12, bool pm);
 LocalTime local_time(const ClockFields& fields, int second, int millisecond);
 
 // One UP (+1) or DOWN (-1) step within low..high: past high comes low, below low comes high. A
-// value outside the range (a year the clock held) steps into it from the end it moves toward.
+// value the clock held outside the range comes in at low going up, at high going down.
 int step_wrapped(int value, int step, int low, int high);
 
 // Whether the date is one the calendar has (31 February is not).
