@@ -40,6 +40,8 @@ public:
 
     int resource() const { return template_.resource; }
     void end(int result);
+    // end() has been called: the dialog closes when its loop next runs.
+    bool ended() const { return result_.has_value(); }
     void set_title(std::string title);
     QWidget* client() const { return client_; }
     void request_repaint(std::optional<Rect> area = std::nullopt);
