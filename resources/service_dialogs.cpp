@@ -28,8 +28,7 @@ ControlTemplate control(ControlType type, int id, std::string text, ui::Rect rec
 
 // One field of the clock with its name above, UP above the field and DOWN below it.
 void clock_column(std::vector<ControlTemplate>& c, const char* name, int left, int top, int up,
-                  int field, int down, const char* up_text = "UP",
-                  const char* down_text = "DOWN") {
+                  int field, int down, const char* up_text = "UP", const char* down_text = "DOWN") {
     constexpr int kWidth = 130;
     c.push_back(control(T::static_text, kNoId, name, {left, top, kWidth, 16}, kCentred));
     c.push_back(control(T::push_button, up, up_text, {left, top + 18, kWidth, 32}));
@@ -74,7 +73,9 @@ ui::DialogTemplate printer_setup() {
         int mark;
         int button;
         const char* name;
-    } grains[] = {{1319, 1056, "CORN"}, {1320, 1057, "WHEAT"}, {1321, 1058, "SOYBEANS"},
+    } grains[] = {{1319, 1056, "CORN"},
+                  {1320, 1057, "WHEAT"},
+                  {1321, 1058, "SOYBEANS"},
                   {1322, 1059, "RICE"}};
     for (int i = 0; i < 4; ++i) {
         const int y = 78 + i * 48;
@@ -91,10 +92,8 @@ ui::DialogTemplate printer_setup() {
 
 ui::DialogTemplate watchdog_setup() {
     // Both groups are marked by the program, each as one choice.
-    ui::DialogTemplate t{.resource = 206,
-                         .title = "WATCHDOG SETUP",
-                         .client_size = {420, 276},
-                         .controls = {}};
+    ui::DialogTemplate t{
+        .resource = 206, .title = "WATCHDOG SETUP", .client_size = {420, 276}, .controls = {}};
     auto& c = t.controls;
     c.push_back(control(T::group_box, kNoId, "Connection Type", {10, 5, 400, 64}));
     c.push_back(control(T::option_box, 1193, "Direct Serial", {25, 28, 130, 30}));
@@ -103,8 +102,8 @@ ui::DialogTemplate watchdog_setup() {
     ethernet.disabled = true;
     c.push_back(ethernet);
     c.push_back(control(T::group_box, kNoId, "MODEM Setup ", {10, 76, 400, 140}));
-    c.push_back(control(T::static_text, kNoId, "How many rings before connect?",
-                        {25, 96, 370, 20}, kLine));
+    c.push_back(
+        control(T::static_text, kNoId, "How many rings before connect?", {25, 96, 370, 20}, kLine));
     c.push_back(control(T::option_box, 1197, "1 RING", {25, 122, 170, 30}));
     c.push_back(control(T::option_box, 1198, "5 RINGS", {215, 122, 170, 30}));
     c.push_back(control(T::option_box, 1199, "10 RINGS", {25, 170, 170, 30}));
@@ -115,10 +114,8 @@ ui::DialogTemplate watchdog_setup() {
 }
 
 ui::DialogTemplate user_settings() {
-    ui::DialogTemplate t{.resource = 479,
-                         .title = "USER SETTINGS - 20",
-                         .client_size = {420, 234},
-                         .controls = {}};
+    ui::DialogTemplate t{
+        .resource = 479, .title = "USER SETTINGS - 20", .client_size = {420, 234}, .controls = {}};
     auto& c = t.controls;
     c.push_back(control(T::static_text, kNoId,
                         "Press SAVE SETTINGS to store current dryer settings for retrieval later.",
@@ -165,7 +162,8 @@ ui::DialogTemplate release_information() {
     };
     int y = 10;
     for (const char* line : lines) {
-        if (*line != '\0') c.push_back(control(T::static_text, kNoId, line, {15, y, 550, 24}, kLine));
+        if (*line != '\0')
+            c.push_back(control(T::static_text, kNoId, line, {15, y, 550, 24}, kLine));
         y += 26;
     }
     c.push_back(control(T::push_button, 1332, "EXIT", {220, 306, 140, 40}));
@@ -186,10 +184,8 @@ ui::DialogTemplate moisture_setpoint() {
 
 ui::DialogTemplate moisture_keypad() {
     // Narrow enough to leave the setpoint dialog's field in view beside it.
-    ui::DialogTemplate t{.resource = 224,
-                         .title = "MODIFY M/C SETPOINT",
-                         .client_size = {190, 265},
-                         .controls = {}};
+    ui::DialogTemplate t{
+        .resource = 224, .title = "MODIFY M/C SETPOINT", .client_size = {190, 265}, .controls = {}};
     auto& c = t.controls;
     constexpr int kKey = 55, kTall = 45, kStep = 60, kRow = 50;
     const int rows[3][3] = {{1157, 1158, 1159}, {1160, 1161, 1162}, {1163, 1164, 1165}};

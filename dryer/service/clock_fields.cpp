@@ -22,8 +22,16 @@ int hour_24(int hour_12, bool pm) {
 }
 
 LocalTime local_time(const ClockFields& f, int second, int millisecond) {
-    return LocalTime{f.year, f.month, f.date, f.day_of_week, hour_24(f.hour, f.pm),
-                     f.minute, second, millisecond};
+    LocalTime t;
+    t.year = f.year;
+    t.month = f.month;
+    t.day = f.date;
+    t.day_of_week = f.day_of_week;
+    t.hour = hour_24(f.hour, f.pm);
+    t.minute = f.minute;
+    t.second = second;
+    t.millisecond = millisecond;
+    return t;
 }
 
 int step_wrapped(int value, int step, int low, int high) {

@@ -7,8 +7,8 @@ namespace orvane::service {
 // The seven fields of "Set Time / Date" as the technician steps them: the hour in 12-hour form
 // with AM or PM.
 struct ClockFields {
-    int month = 1;        // 1 = January
-    int date = 1;         // 1..31, whatever the month
+    int month = 1;  // 1 = January
+    int date = 1;   // 1..31, whatever the month
     int year = 2000;
     int day_of_week = 0;  // 0 = Sunday
     int hour = 12;        // 1..12

@@ -13,8 +13,8 @@ TEST(ClockFields, TwelveHourFormBothWays) {
         int hour_12;
         bool pm;
     } rows[] = {
-        {0, 12, false}, {1, 1, false},  {11, 11, false}, {12, 12, true},
-        {13, 1, true},  {18, 6, true},  {23, 11, true},
+        {0, 12, false}, {1, 1, false}, {11, 11, false}, {12, 12, true},
+        {13, 1, true},  {18, 6, true}, {23, 11, true},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.hour_24);

@@ -14,8 +14,10 @@ std::vector<std::string> type(MoistureEntry& e, const std::string& keys) {
     std::vector<std::string> shown;
     e.open();
     for (char k : keys) {
-        if (k == 'D') e.remove_digit();
-        else e.digit(static_cast<unsigned>(k - '0'));
+        if (k == 'D')
+            e.remove_digit();
+        else
+            e.digit(static_cast<unsigned>(k - '0'));
         shown.push_back(typed_moisture_text(e.value()));
     }
     return shown;

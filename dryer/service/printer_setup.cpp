@@ -12,14 +12,14 @@ namespace {
 
 using namespace printer;
 
-constexpr std::size_t kBinAt = frame::printer_bin_number.offset;      // 202
-constexpr std::size_t kGrainAt = frame::printer_grain_type.offset;    // 203
-constexpr std::size_t kOptionsAt = frame::printer_options.offset;     // 216..219
-constexpr std::size_t kDisableByte = kOptionsAt + 1;                  // 217
-constexpr std::size_t kPrintByte = kOptionsAt + 3;                    // 219
-constexpr std::uint8_t kDisabledBit = 0x40;                       // byte 217 bit 6
-constexpr std::uint8_t kSummaryBit = 0x20;                            // byte 219 bit 5
-constexpr int kGrainTypes = 4;                                        // corn .. rice
+constexpr std::size_t kBinAt = frame::printer_bin_number.offset;    // 202
+constexpr std::size_t kGrainAt = frame::printer_grain_type.offset;  // 203
+constexpr std::size_t kOptionsAt = frame::printer_options.offset;   // 216..219
+constexpr std::size_t kDisableByte = kOptionsAt + 1;                // 217
+constexpr std::size_t kPrintByte = kOptionsAt + 3;                  // 219
+constexpr std::uint8_t kDisabledBit = 0x40;                         // byte 217 bit 6
+constexpr std::uint8_t kSummaryBit = 0x20;                          // byte 219 bit 5
+constexpr int kGrainTypes = 4;                                      // corn .. rice
 
 }  // namespace
 
@@ -33,7 +33,8 @@ ui::DialogHandler PrinterSetup::handler() {
 void PrinterSetup::init(ui::Dialog& d) {
     ByteArea& r = model_.requested_params;
     const ByteArea& s = model_.dryer_status;
-    for (std::size_t k : {kBinAt, kGrainAt, kOptionsAt, kOptionsAt + 1, kOptionsAt + 2, kOptionsAt + 3})
+    for (std::size_t k :
+         {kBinAt, kGrainAt, kOptionsAt, kOptionsAt + 1, kOptionsAt + 2, kOptionsAt + 3})
         r.set(k, s.get(k));
     enabled_marked_ = !(r.get(kDisableByte) & kDisabledBit);
     if (QWidget* bin = ui::find_control(d.client(), kBin)) bin->setFont(ui::panel_font({22, 700}));
@@ -44,7 +45,8 @@ void PrinterSetup::show(ui::Dialog& d) const {
     const ByteArea& r = model_.requested_params;
     ui::set_control_text(d.client(), kBin, std::to_string(r.get(kBinAt)));
     const int grain = r.get(kGrainAt);
-    for (int i = 0; i < kGrainTypes; ++i) ui::check_control(d.client(), kCornMark + i, grain == i + 1);
+    for (int i = 0; i < kGrainTypes; ++i)
+        ui::check_control(d.client(), kCornMark + i, grain == i + 1);
     ui::check_control(d.client(), kEnabledMark, enabled_marked_);
     ui::check_control(d.client(), kDisabledMark, !enabled_marked_);
 }
@@ -64,9 +66,12 @@ void PrinterSetup::command(ui::Dialog& d, int id) {
             r.set(kBinAt, static_cast<std::uint8_t>(
                               step_wrapped(r.get(kBinAt), id == kIncrease ? +1 : -1, 0, 99)));
             return show(d);
-        case kPrintSummary: return print_summary(d);
-        case kAccept: return accept(d);
-        default: return;
+        case kPrintSummary:
+            return print_summary(d);
+        case kAccept:
+            return accept(d);
+        default:
+            return;
     }
 }
 
@@ -82,8 +87,10 @@ void PrinterSetup::print_summary(ui::Dialog& d) {
                 model_.request(model_.pending.pending_printer_options, kOptionsAt, options, 2);
                 break;
             }
-            case ui::Answer::no: return d.end(kPrintSummary);
-            default: return;
+            case ui::Answer::no:
+                return d.end(kPrintSummary);
+            default:
+                return;
         }
     }
     const std::uint8_t request[] = {r.get(kOptionsAt + 2),

@@ -74,8 +74,10 @@ TEST_F(ServiceApp, SetTimeHalfPastMidnightShowsTwelveAmAndComesBackUnchanged) {
     const int seen = from_page(kExtended, setup_page::kClock, [&](ui::Dialog& d) {
         EXPECT_EQ(d.windowTitle().toStdString(), "Set Time / Date - 18");
         const std::pair<int, const char*> fields[] = {
-            {st::kMonth, " MAY"}, {st::kDate, " 21"},   {st::kYear, " 2009"}, {st::kDayOfWeek, " THURSDAY"},
-            {st::kHour, " 12"},   {st::kMinute, " 30"}, {st::kAmPm, "AM"},
+            {st::kMonth, " MAY"}, {st::kDate, " 21"},
+            {st::kYear, " 2009"}, {st::kDayOfWeek, " THURSDAY"},
+            {st::kHour, " 12"},   {st::kMinute, " 30"},
+            {st::kAmPm, "AM"},
         };
         for (const auto& [id, shown] : fields) EXPECT_EQ(text(d, id), shown) << id;
         screenshot("service_set_time.png");
@@ -98,32 +100,71 @@ TEST_F(ServiceApp, SetTimeKeysStepTheirFieldsAndAcceptSetsTheClock) {
         LocalTime set;
     };
     const Case cases[] = {
-        {"1 PM back to AM", {2009, 5, 21, 4, 13, 45, 0, 0}, {st::kAm},
-         {{st::kHour, " 1"}, {st::kAmPm, "AM"}}, {2009, 5, 21, 4, 1, 45, 0, 0}},
-        {"12 PM to 12 AM", {2009, 5, 21, 4, 12, 0, 0, 0}, {st::kAm},
-         {{st::kHour, " 12"}, {st::kAmPm, "AM"}}, {2009, 5, 21, 4, 0, 0, 0, 0}},
-        {"12 AM to 12 PM", {2009, 5, 21, 4, 0, 10, 0, 0}, {st::kPm},
-         {{st::kAmPm, "PM"}}, {2009, 5, 21, 4, 12, 10, 0, 0}},
-        {"11 PM, hour up to 12 PM", {2009, 5, 21, 4, 23, 5, 0, 0}, {st::kHourUp},
-         {{st::kHour, " 12"}}, {2009, 5, 21, 4, 12, 5, 0, 0}},
-        {"hour down from 1", {2009, 5, 21, 4, 1, 5, 0, 0}, {st::kHourDown},
-         {{st::kHour, " 12"}}, {2009, 5, 21, 4, 0, 5, 0, 0}},
-        {"minute wraps alone", {2009, 5, 21, 4, 23, 59, 0, 0}, {st::kMinuteUp},
-         {{st::kMinute, " 0"}, {st::kHour, " 11"}}, {2009, 5, 21, 4, 23, 0, 0, 0}},
-        {"minute down from 0", {2009, 5, 21, 4, 8, 0, 0, 0}, {st::kMinuteDown},
-         {{st::kMinute, " 59"}}, {2009, 5, 21, 4, 8, 59, 0, 0}},
-        {"year up from 2050", {2050, 6, 1, 3, 9, 0, 0, 0}, {st::kYearUp},
-         {{st::kYear, " 2000"}}, {2000, 6, 1, 3, 9, 0, 0, 0}},
-        {"year down from 2000", {2000, 6, 1, 4, 9, 0, 0, 0}, {st::kYearDown},
-         {{st::kYear, " 2050"}}, {2050, 6, 1, 4, 9, 0, 0, 0}},
-        {"December up to January", {2009, 12, 31, 4, 9, 0, 0, 0}, {st::kMonthUp},
-         {{st::kMonth, " JANUARY"}, {st::kYear, " 2009"}}, {2009, 1, 31, 4, 9, 0, 0, 0}},
-        {"date up from 31", {2009, 1, 31, 6, 9, 0, 0, 0}, {st::kDateUp, st::kMonthDown},
-         {{st::kDate, " 1"}, {st::kMonth, " DECEMBER"}}, {2009, 12, 1, 6, 9, 0, 0, 0}},
-        {"Saturday up to Sunday: kept as chosen", {2009, 5, 23, 6, 9, 0, 0, 0}, {st::kDayUp},
-         {{st::kDayOfWeek, " SUNDAY"}}, {2009, 5, 23, 0, 9, 0, 0, 0}},
-        {"Sunday down to Saturday", {2009, 5, 24, 0, 9, 0, 0, 0}, {st::kDayDown, st::kDateDown},
-         {{st::kDayOfWeek, " SATURDAY"}, {st::kDate, " 23"}}, {2009, 5, 23, 6, 9, 0, 0, 0}},
+        {"1 PM back to AM",
+         {2009, 5, 21, 4, 13, 45, 0, 0},
+         {st::kAm},
+         {{st::kHour, " 1"}, {st::kAmPm, "AM"}},
+         {2009, 5, 21, 4, 1, 45, 0, 0}},
+        {"12 PM to 12 AM",
+         {2009, 5, 21, 4, 12, 0, 0, 0},
+         {st::kAm},
+         {{st::kHour, " 12"}, {st::kAmPm, "AM"}},
+         {2009, 5, 21, 4, 0, 0, 0, 0}},
+        {"12 AM to 12 PM",
+         {2009, 5, 21, 4, 0, 10, 0, 0},
+         {st::kPm},
+         {{st::kAmPm, "PM"}},
+         {2009, 5, 21, 4, 12, 10, 0, 0}},
+        {"11 PM, hour up to 12 PM",
+         {2009, 5, 21, 4, 23, 5, 0, 0},
+         {st::kHourUp},
+         {{st::kHour, " 12"}},
+         {2009, 5, 21, 4, 12, 5, 0, 0}},
+        {"hour down from 1",
+         {2009, 5, 21, 4, 1, 5, 0, 0},
+         {st::kHourDown},
+         {{st::kHour, " 12"}},
+         {2009, 5, 21, 4, 0, 5, 0, 0}},
+        {"minute wraps alone",
+         {2009, 5, 21, 4, 23, 59, 0, 0},
+         {st::kMinuteUp},
+         {{st::kMinute, " 0"}, {st::kHour, " 11"}},
+         {2009, 5, 21, 4, 23, 0, 0, 0}},
+        {"minute down from 0",
+         {2009, 5, 21, 4, 8, 0, 0, 0},
+         {st::kMinuteDown},
+         {{st::kMinute, " 59"}},
+         {2009, 5, 21, 4, 8, 59, 0, 0}},
+        {"year up from 2050",
+         {2050, 6, 1, 3, 9, 0, 0, 0},
+         {st::kYearUp},
+         {{st::kYear, " 2000"}},
+         {2000, 6, 1, 3, 9, 0, 0, 0}},
+        {"year down from 2000",
+         {2000, 6, 1, 4, 9, 0, 0, 0},
+         {st::kYearDown},
+         {{st::kYear, " 2050"}},
+         {2050, 6, 1, 4, 9, 0, 0, 0}},
+        {"December up to January",
+         {2009, 12, 31, 4, 9, 0, 0, 0},
+         {st::kMonthUp},
+         {{st::kMonth, " JANUARY"}, {st::kYear, " 2009"}},
+         {2009, 1, 31, 4, 9, 0, 0, 0}},
+        {"date up from 31",
+         {2009, 1, 31, 6, 9, 0, 0, 0},
+         {st::kDateUp, st::kMonthDown},
+         {{st::kDate, " 1"}, {st::kMonth, " DECEMBER"}},
+         {2009, 12, 1, 6, 9, 0, 0, 0}},
+        {"Saturday up to Sunday: kept as chosen",
+         {2009, 5, 23, 6, 9, 0, 0, 0},
+         {st::kDayUp},
+         {{st::kDayOfWeek, " SUNDAY"}},
+         {2009, 5, 23, 0, 9, 0, 0, 0}},
+        {"Sunday down to Saturday",
+         {2009, 5, 24, 0, 9, 0, 0, 0},
+         {st::kDayDown, st::kDateDown},
+         {{st::kDayOfWeek, " SATURDAY"}, {st::kDate, " 23"}},
+         {2009, 5, 23, 6, 9, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,7 +187,8 @@ TEST_F(ServiceApp, SetTimeRefusesADateThatDoesNotExist) {
         EXPECT_EQ(text(d, st::kDate), " 31");
         keys(d, {st::kAccept});
         ASSERT_EQ(prompter.asked.size(), 1u);
-        EXPECT_EQ(prompter.asked[0].text, "FEBRUARY 31, 2009 does not exist. Please correct the date.");
+        EXPECT_EQ(prompter.asked[0].text,
+                  "FEBRUARY 31, 2009 does not exist. Please correct the date.");
         EXPECT_EQ(prompter.asked[0].caption, "WARNING!");
         EXPECT_EQ(prompter.asked[0].buttons, ui::Buttons::ok);
         EXPECT_FALSE(closed(d)) << "the technician corrects the date";
@@ -185,7 +227,7 @@ TEST_F(ServiceApp, SetTimeLongestNamesFit) {
 
 TEST_F(ServiceApp, PrinterBinWrapsAndAcceptRequestsWhatChanged) {
     s().set(frame::printer_bin_number.offset, 0);
-    s().set(frame::printer_grain_type.offset, 2);  // wheat
+    s().set(frame::printer_grain_type.offset, 2);      // wheat
     s().set(frame::printer_options.offset + 1, 0x05);  // enabled, other bits the board's
     const int seen = from_page(kExtended, setup_page::kPrinter, [&](ui::Dialog& d) {
         EXPECT_EQ(d.windowTitle().toStdString(), " MOISTURE CONTROL PRINTER SETUP - 16");
@@ -314,7 +356,8 @@ TEST_F(ServiceApp, WatchdogShowsTheBoardsSettingAndCancelChangesNothing) {
         std::uint8_t setting;
         int rings_box;
         int connection_box;  // 0: none marked
-    } rows[] = {{0x09, wd::kOneRing + 1, wd::kEthernet}, {0x06, wd::kOneRing + 2, wd::kModem},
+    } rows[] = {{0x09, wd::kOneRing + 1, wd::kEthernet},
+                {0x06, wd::kOneRing + 2, wd::kModem},
                 {0x0F, wd::kFifteenRings, 0}};
     for (const auto& r : rows) {
         s().set(frame::watchdog_setting.offset, r.setting);
@@ -405,13 +448,14 @@ TEST_F(ServiceApp, SystemInformationLongestValuesFit) {
     SystemInformation info(at_longest, [] {
         return MemoryStatus{18446744073709551615ull, 18446744073709551615ull};
     });
-    const int seen = with_dialog([&] { ui::Dialog::run(app->root(), si::kDialog, info.handler()); },
-                                 [&](ui::Dialog& d) {
-                                     EXPECT_EQ(text(d, si::kDate), "Wednesday  Sep 29, 2049");
-                                     EXPECT_EQ(text(d, si::kTime), "12:59:59 PM");
-                                     test::expect_dialog_texts_fit(d, "system information, longest");
-                                     keys(d, {si::kExit});
-                                 });
+    const int seen =
+        with_dialog([&] { ui::Dialog::run(app->root(), si::kDialog, info.handler()); },
+                    [&](ui::Dialog& d) {
+                        EXPECT_EQ(text(d, si::kDate), "Wednesday  Sep 29, 2049");
+                        EXPECT_EQ(text(d, si::kTime), "12:59:59 PM");
+                        test::expect_dialog_texts_fit(d, "system information, longest");
+                        keys(d, {si::kExit});
+                    });
     EXPECT_EQ(seen, si::kDialog);
 }
 
@@ -419,7 +463,8 @@ TEST_F(ServiceApp, ReleaseNotes) {
     const int seen = from_view_selection(cmd::software_info, [&](ui::Dialog& d) {
         EXPECT_EQ(d.windowTitle().toStdString(), "Software Release Information - 30");
         std::string all;
-        for (const QLabel* l : d.client()->findChildren<QLabel*>()) all += l->text().toStdString() + "\n";
+        for (const QLabel* l : d.client()->findChildren<QLabel*>())
+            all += l->text().toStdString() + "\n";
         EXPECT_NE(all.find("1.06"), std::string::npos);
         EXPECT_NE(all.find("1.05"), std::string::npos);
         screenshot("service_release_notes.png");
@@ -436,43 +481,48 @@ TEST_F(ServiceApp, MoistureSetpointTypedOnTheKeypad) {
     s().set(frame::moisture_control_type.offset, 4);  // 5 SPEED
     s().set_u16be(frame::moisture_setpoint.offset, 155);
     std::vector<std::string> typed;
-    const int seen = with_dialog([&] { click_main(cmd::misc); }, [&](ui::Dialog& d) {
-        EXPECT_EQ(d.windowTitle().toStdString(), " MOISTURE SETPOINT - 26");
-        // Centred over LINE_GRAPH_WINDOW (0, 40, 240 x 205), not left of the screen, then 200
-        // pixels to the right.
-        EXPECT_EQ(d.x(), std::max(0, (240 - d.width()) / 2) + 200);
-        EXPECT_EQ(d.y(), std::max(0, 40 + (205 - d.height()) / 2));
-        EXPECT_EQ(text(d, ms::kField), "15.5 %");
-        test::expect_dialog_texts_fit(d, "moisture setpoint");
+    const int seen =
+        with_dialog([&] { click_main(cmd::misc); },
+                    [&](ui::Dialog& d) {
+                        EXPECT_EQ(d.windowTitle().toStdString(), " MOISTURE SETPOINT - 26");
+                        // Centred over LINE_GRAPH_WINDOW (0, 40, 240 x 205), not left of the
+                        // screen, then 200 pixels to the right.
+                        EXPECT_EQ(d.x(), std::max(0, (240 - d.width()) / 2) + 200);
+                        EXPECT_EQ(d.y(), std::max(0, 40 + (205 - d.height()) / 2));
+                        EXPECT_EQ(text(d, ms::kField), "15.5 %");
+                        test::expect_dialog_texts_fit(d, "moisture setpoint");
 
-        const int pad = with_dialog([&] { click(d.client(), ms::kModify); }, [&](ui::Dialog& k) {
-            EXPECT_EQ(k.windowTitle().toStdString(), "MODIFY M/C SETPOINT");
-            EXPECT_EQ(k.pos(), QPoint(0, 0));
-            EXPECT_FALSE(k.geometry().intersects(d.geometry()))
-                << "the setpoint field stays in view beside the keypad";
-            for (int digit : {1, 8, 5}) {
-                keys(k, {mk::kDigitKeys[digit]});
-                typed.push_back(text(d, ms::kField));
-            }
-            screenshot("service_moisture_keypad.png");
-            test::expect_dialog_texts_fit(k, "moisture keypad");
-            EXPECT_FALSE(pending().pending_moisture_setpoint.is_set());
-            keys(k, {mk::kAccept});
-            EXPECT_TRUE(closed(k));
-        });
-        EXPECT_EQ(pad, mk::kDialog);
-        EXPECT_TRUE(pending().pending_moisture_setpoint.is_set());
-        EXPECT_EQ(req().get(199), 0);
-        EXPECT_EQ(req().get(200), 185);
-        // Its own painting shows the confirmed value until the board echoes the new one.
-        EXPECT_EQ(text(d, ms::kField), "15.5 %");
-        s().set_u16be(frame::moisture_setpoint.offset, 185);
-        app->window_repaints.at(Window::mc_setpoint_dialog)();
-        EXPECT_EQ(text(d, ms::kField), "18.5 %");
-        screenshot("service_moisture_setpoint.png");
-        keys(d, {ms::kExit});
-        EXPECT_TRUE(closed(d));
-    });
+                        const int pad = with_dialog(
+                            [&] { click(d.client(), ms::kModify); },
+                            [&](ui::Dialog& k) {
+                                EXPECT_EQ(k.windowTitle().toStdString(), "MODIFY M/C SETPOINT");
+                                EXPECT_EQ(k.pos(), QPoint(0, 0));
+                                EXPECT_FALSE(k.geometry().intersects(d.geometry()))
+                                    << "the setpoint field stays in view beside the keypad";
+                                for (int digit : {1, 8, 5}) {
+                                    keys(k, {mk::kDigitKeys[digit]});
+                                    typed.push_back(text(d, ms::kField));
+                                }
+                                screenshot("service_moisture_keypad.png");
+                                test::expect_dialog_texts_fit(k, "moisture keypad");
+                                EXPECT_FALSE(pending().pending_moisture_setpoint.is_set());
+                                keys(k, {mk::kAccept});
+                                EXPECT_TRUE(closed(k));
+                            });
+                        EXPECT_EQ(pad, mk::kDialog);
+                        EXPECT_TRUE(pending().pending_moisture_setpoint.is_set());
+                        EXPECT_EQ(req().get(199), 0);
+                        EXPECT_EQ(req().get(200), 185);
+                        // Its own painting shows the confirmed value until the board echoes the new
+                        // one.
+                        EXPECT_EQ(text(d, ms::kField), "15.5 %");
+                        s().set_u16be(frame::moisture_setpoint.offset, 185);
+                        app->window_repaints.at(Window::mc_setpoint_dialog)();
+                        EXPECT_EQ(text(d, ms::kField), "18.5 %");
+                        screenshot("service_moisture_setpoint.png");
+                        keys(d, {ms::kExit});
+                        EXPECT_TRUE(closed(d));
+                    });
     EXPECT_EQ(seen, ms::kDialog);
     EXPECT_EQ(typed, (std::vector<std::string>{"00.1 %", "01.8 %", "18.5 %"}));
 }
@@ -482,16 +532,18 @@ TEST_F(ServiceApp, MoistureKeypadDeleteAndASecondUse) {
     s().set_u16be(frame::moisture_setpoint.offset, 150);
     auto use = [&](std::initializer_list<int> key_ids) {
         std::vector<std::string> shown;
-        with_dialog([&] { click_main(cmd::misc); }, [&](ui::Dialog& d) {
-            with_dialog([&] { click(d.client(), ms::kModify); }, [&](ui::Dialog& k) {
-                for (int id : key_ids) {
-                    keys(k, {id});
-                    shown.push_back(text(d, ms::kField));
-                }
-                keys(k, {mk::kAccept});
-            });
-            keys(d, {ms::kExit});
-        });
+        with_dialog([&] { click_main(cmd::misc); },
+                    [&](ui::Dialog& d) {
+                        with_dialog([&] { click(d.client(), ms::kModify); },
+                                    [&](ui::Dialog& k) {
+                                        for (int id : key_ids) {
+                                            keys(k, {id});
+                                            shown.push_back(text(d, ms::kField));
+                                        }
+                                        keys(k, {mk::kAccept});
+                                    });
+                        keys(d, {ms::kExit});
+                    });
         return shown;
     };
     const auto& digit = mk::kDigitKeys;
@@ -512,17 +564,22 @@ TEST_F(ServiceApp, MoistureKeypadDeleteAndASecondUse) {
 TEST_F(ServiceApp, MoistureSetpointLongestValuesFit) {
     s().set(frame::moisture_control_type.offset, 4);
     s().set_u16be(frame::moisture_setpoint.offset, 65535);
-    with_dialog([&] { click_main(cmd::misc); }, [&](ui::Dialog& d) {
-        EXPECT_EQ(text(d, ms::kField), "6553.5 %");
-        test::expect_dialog_texts_fit(d, "moisture setpoint, largest");
-        with_dialog([&] { click(d.client(), ms::kModify); }, [&](ui::Dialog& k) {
-            for (int i = 0; i < 10; ++i) keys(k, {mk::kDigitKeys[9]});  // wraps in 32 bits
-            EXPECT_EQ(text(d, ms::kField).size(), std::string("429496729.5 %").size());
-            test::expect_dialog_texts_fit(d, "moisture setpoint, longest typing");
-            keys(k, {mk::kAccept});
-        });
-        keys(d, {ms::kExit});
-    });
+    with_dialog([&] { click_main(cmd::misc); },
+                [&](ui::Dialog& d) {
+                    EXPECT_EQ(text(d, ms::kField), "6553.5 %");
+                    test::expect_dialog_texts_fit(d, "moisture setpoint, largest");
+                    with_dialog([&] { click(d.client(), ms::kModify); },
+                                [&](ui::Dialog& k) {
+                                    for (int i = 0; i < 10; ++i)
+                                        keys(k, {mk::kDigitKeys[9]});  // wraps in 32 bits
+                                    EXPECT_EQ(text(d, ms::kField).size(),
+                                              std::string("429496729.5 %").size());
+                                    test::expect_dialog_texts_fit(
+                                        d, "moisture setpoint, longest typing");
+                                    keys(k, {mk::kAccept});
+                                });
+                    keys(d, {ms::kExit});
+                });
 }
 
 }  // namespace

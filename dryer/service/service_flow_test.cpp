@@ -49,13 +49,17 @@ bool wait_until(const std::function<bool()>& done, std::chrono::seconds limit = 
     return true;
 }
 
-bool click(QWidget* container, int id) { return ui::click_control(container, id); }
+bool click(QWidget* container, int id) {
+    return ui::click_control(container, id);
+}
 
 void keys(ui::Dialog& d, std::initializer_list<int> ids) {
     for (int id : ids) EXPECT_TRUE(click(d.client(), id)) << id;
 }
 
-std::string text(ui::Dialog& d, int id) { return ui::control_text(d.client(), id); }
+std::string text(ui::Dialog& d, int id) {
+    return ui::control_text(d.client(), id);
+}
 
 // Runs `inside` in the next dialog to open, then `open`, which opens it; the dialog's resource
 // or 0. A step that fails leaves the dialog closed, not the test hung.
@@ -91,7 +95,8 @@ protected:
                 for (auto b : item.data) got += std::to_string(b) + " ";
                 got += "]";
             }
-            ADD_FAILURE() << "no item for address " << address << " with the bytes expected; sent:" << got;
+            ADD_FAILURE() << "no item for address " << address
+                          << " with the bytes expected; sent:" << got;
         }
         return seen;
     }
@@ -192,9 +197,8 @@ TEST_F(ServiceFlow, WatchdogFromTheFirstSetupPage) {
     });
     EXPECT_EQ(seen, wd::kDialog);
     EXPECT_TRUE(sent(246, mark, {0x57}));
-    ASSERT_TRUE(wait_until([&] {
-        return !pending().pending_watchdog_setting.is_set() && s().get(246) == 0x57;
-    }));
+    ASSERT_TRUE(wait_until(
+        [&] { return !pending().pending_watchdog_setting.is_set() && s().get(246) == 0x57; }));
     // Shown again from the board's echo.
     from_page(kFirst, setup_page::kWatchdog, [&](ui::Dialog& d) {
         EXPECT_TRUE(ui::is_checked(d.client(), wd::kFifteenRings));
@@ -221,18 +225,22 @@ TEST_F(ServiceFlow, MoistureSetpointFromTheMcButton) {
     run_program();
     ASSERT_TRUE(wait_until([&] { return s().u16be(199) == 155; }));
     const std::size_t mark = board.items().size();
-    const int seen = with_dialog([&] { click_main(cmd::misc); }, [&](ui::Dialog& d) {
-        EXPECT_EQ(text(d, ms::kField), "15.5 %");
-        with_dialog([&] { click(d.client(), ms::kModify); }, [&](ui::Dialog& k) {
-            keys(k, {mk::kDigitKeys[1], mk::kDigitKeys[8], mk::kDigitKeys[5], mk::kAccept});
+    const int seen = with_dialog(
+        [&] { click_main(cmd::misc); },
+        [&](ui::Dialog& d) {
+            EXPECT_EQ(text(d, ms::kField), "15.5 %");
+            with_dialog(
+                [&] { click(d.client(), ms::kModify); },
+                [&](ui::Dialog& k) {
+                    keys(k, {mk::kDigitKeys[1], mk::kDigitKeys[8], mk::kDigitKeys[5], mk::kAccept});
+                });
+            EXPECT_TRUE(sent(199, mark, {0x00, 0xB9}));
+            // The board's echo repaints the dialog with the new setpoint.
+            EXPECT_TRUE(wait_until([&] { return text(d, ms::kField) == "18.5 %"; }))
+                << text(d, ms::kField);
+            EXPECT_TRUE(wait_until([&] { return !pending().pending_moisture_setpoint.is_set(); }));
+            keys(d, {ms::kExit});
         });
-        EXPECT_TRUE(sent(199, mark, {0x00, 0xB9}));
-        // The board's echo repaints the dialog with the new setpoint.
-        EXPECT_TRUE(wait_until([&] { return text(d, ms::kField) == "18.5 %"; }))
-            << text(d, ms::kField);
-        EXPECT_TRUE(wait_until([&] { return !pending().pending_moisture_setpoint.is_set(); }));
-        keys(d, {ms::kExit});
-    });
     EXPECT_EQ(seen, ms::kDialog);
 }
 
@@ -262,7 +270,8 @@ protected:
     }
     static std::string first_file(const fs::path& folder) {
         std::error_code ec;
-        for (const auto& e : fs::directory_iterator(folder, ec)) return e.path().filename().string();
+        for (const auto& e : fs::directory_iterator(folder, ec))
+            return e.path().filename().string();
         return {};
     }
 
@@ -308,10 +317,13 @@ TEST_F(ClockRestart, SystemInformationAndNewLogNamesFollowTheSetClock) {
     // the graph log's, from the 11th unloading second, another.
     board.set(frame::dryer_state_b.offset, 0x01);
     const fs::path disk(options.disk_root);
-    ASSERT_TRUE(wait_until([&] {
-        return !first_file(disk / "ShortTermDataLog").empty() &&
-               !first_file(disk / "GraphDataLog").empty();
-    }, 120s)) << "no log files after two minutes of unloading";
+    ASSERT_TRUE(wait_until(
+        [&] {
+            return !first_file(disk / "ShortTermDataLog").empty() &&
+                   !first_file(disk / "GraphDataLog").empty();
+        },
+        120s))
+        << "no log files after two minutes of unloading";
     const std::string day_file = first_file(disk / "ShortTermDataLog");
     const std::string graph_file = first_file(disk / "GraphDataLog");
     EXPECT_EQ(day_file.rfind("DATA_LOG_24HR31_07_04_10_", 0), 0u) << day_file;

@@ -33,14 +33,15 @@ TEST(ServiceProcess, LogNamesFollowTheTimeKeptInTheSettings) {
                             static_cast<long long>(to_file_time(RealClock().now()))) /
                            10'000;
     const fs::path settings = dir.path() / "settings.ini";
-    std::ofstream(settings) << "[" << kClockKey << "]\n" << kClockOffset << "=" << offset_ms << "\n";
+    std::ofstream(settings) << "[" << kClockKey << "]\n"
+                            << kClockOffset << "=" << offset_ms << "\n";
 
     Process sim(DRYER_SIM_PATH, {"display", "--pty"}, true);
     const std::string device = sim.read_line(30s);
     ASSERT_FALSE(device.empty());
-    Process dryer(ORVANE_DRYER_PATH,
-                  {"--disk-root", (dir.path() / "disk").string(), "--usb-root",
-                   (dir.path() / "usb").string(), "--settings", settings.string(), "--port", device});
+    Process dryer(ORVANE_DRYER_PATH, {"--disk-root", (dir.path() / "disk").string(), "--usb-root",
+                                      (dir.path() / "usb").string(), "--settings",
+                                      settings.string(), "--port", device});
     ASSERT_TRUE(dryer.started());
 
     // The simulated dryer unloads: the day logger starts its file in the first unloading second.

@@ -46,8 +46,9 @@ constexpr int kFields[] = {kMonth, kDate, kYear, kDayOfWeek, kHour, kMinute, kAm
 
 template <std::size_t N>
 std::string name_of(const std::array<const char*, N>& names, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < N ? names[static_cast<std::size_t>(index)]
-                                                               : "";
+    return index >= 0 && static_cast<std::size_t>(index) < N
+               ? names[static_cast<std::size_t>(index)]
+               : "";
 }
 
 std::string number(int value) {
@@ -96,14 +97,29 @@ void SetTimeDialog::init(ui::Dialog& d) {
 void SetTimeDialog::show(ui::Dialog& d, int field) const {
     std::string text;
     switch (field) {
-        case kMonth: text = name_of(kMonths, fields_.month - 1); break;
-        case kDate: text = number(fields_.date); break;
-        case kYear: text = number(fields_.year); break;
-        case kDayOfWeek: text = name_of(kDays, fields_.day_of_week); break;
-        case kHour: text = number(fields_.hour); break;
-        case kMinute: text = number(fields_.minute); break;
-        case kAmPm: text = fields_.pm ? "PM" : "AM"; break;
-        default: return;
+        case kMonth:
+            text = name_of(kMonths, fields_.month - 1);
+            break;
+        case kDate:
+            text = number(fields_.date);
+            break;
+        case kYear:
+            text = number(fields_.year);
+            break;
+        case kDayOfWeek:
+            text = name_of(kDays, fields_.day_of_week);
+            break;
+        case kHour:
+            text = number(fields_.hour);
+            break;
+        case kMinute:
+            text = number(fields_.minute);
+            break;
+        case kAmPm:
+            text = fields_.pm ? "PM" : "AM";
+            break;
+        default:
+            return;
     }
     // Only the field changes: setting its text repaints just its rectangle.
     ui::set_control_text(d.client(), field, text);
@@ -121,9 +137,12 @@ void SetTimeDialog::command(ui::Dialog& d, int id) {
         case kPm:
             fields_.pm = id == kPm;
             return show(d, kAmPm);
-        case kAccept: return accept(d);
-        case kCancel: return d.end(kCancel);
-        default: return;
+        case kAccept:
+            return accept(d);
+        case kCancel:
+            return d.end(kCancel);
+        default:
+            return;
     }
 }
 

@@ -75,7 +75,8 @@ void SystemInformation::fill(ui::Dialog& d) {
         memory_failure_told_ = true;
         std::fprintf(stderr, "OrvaneDryer: the machine's memory figures cannot be read\n");
     }
-    const SystemInformationText t = system_information_text(clock_.now(), memory.value_or(MemoryStatus{}));
+    const SystemInformationText t =
+        system_information_text(clock_.now(), memory.value_or(MemoryStatus{}));
     set_if_changed(d, kVersion, t.version);
     set_if_changed(d, kTime, t.time);
     set_if_changed(d, kDate, t.date);

@@ -39,8 +39,8 @@ SystemInformationText system_information_text(const LocalTime& now, const Memory
 class SystemInformation {
 public:
     using MemorySource = std::function<std::optional<MemoryStatus>()>;
-    explicit SystemInformation(const Clock& clock,
-                               MemorySource memory = [] { return memory_status(); })
+    explicit SystemInformation(
+        const Clock& clock, MemorySource memory = [] { return memory_status(); })
         : clock_(clock), memory_(std::move(memory)) {}
 
     ui::DialogHandler handler();

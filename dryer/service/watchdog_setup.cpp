@@ -14,7 +14,8 @@ constexpr int kConnections[] = {kDirectSerial, kModem, kEthernet};
 }  // namespace
 
 std::uint8_t watchdog_setting(std::uint8_t kept, int ring_index, int connection) {
-    return static_cast<std::uint8_t>((kept & 0xF0) | (connection & 0x03) << 2 | (ring_index & 0x03));
+    return static_cast<std::uint8_t>((kept & 0xF0) | (connection & 0x03) << 2 |
+                                     (ring_index & 0x03));
 }
 
 ui::DialogHandler WatchdogSetup::handler() {
@@ -42,12 +43,21 @@ void WatchdogSetup::command(ui::Dialog& d, int id) {
         return mark(d);
     }
     switch (id) {
-        case kDirectSerial: connection_ = 0; return mark(d);
-        case kModem: connection_ = 1; return mark(d);
-        case kEthernet: connection_ = 2; return mark(d);
-        case kAccept: return accept(d);
-        case kCancel: return d.end(kCancel);
-        default: return;
+        case kDirectSerial:
+            connection_ = 0;
+            return mark(d);
+        case kModem:
+            connection_ = 1;
+            return mark(d);
+        case kEthernet:
+            connection_ = 2;
+            return mark(d);
+        case kAccept:
+            return accept(d);
+        case kCancel:
+            return d.end(kCancel);
+        default:
+            return;
     }
 }
 
@@ -57,7 +67,8 @@ void WatchdogSetup::accept(ui::Dialog& d) {
     const std::uint8_t kept =
         pending ? model_.requested_params.get(kSettingAt) : model_.dryer_status.get(kSettingAt);
     // A connection the board reported that has no box (3) goes out as direct serial.
-    const std::uint8_t value = watchdog_setting(kept, ring_index_, connection_ == 3 ? 0 : connection_);
+    const std::uint8_t value =
+        watchdog_setting(kept, ring_index_, connection_ == 3 ? 0 : connection_);
     model_.request(model_.pending.pending_watchdog_setting, kSettingAt, &value, 1);
     d.end(kAccept);
 }

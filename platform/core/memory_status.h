@@ -14,7 +14,6 @@ struct MemoryStatus {
 
 // As the kernel reports it in `meminfo` ("MemTotal", and "MemAvailable", or "MemFree" where the
 // kernel has no estimate); nullopt when the file cannot be read or gives no total.
-std::optional<MemoryStatus> memory_status(
-    const std::filesystem::path& meminfo = "/proc/meminfo");
+std::optional<MemoryStatus> memory_status(const std::filesystem::path& meminfo = "/proc/meminfo");
 
 }  // namespace orvane

@@ -24,8 +24,9 @@ TEST(MemoryStatus, FilesOfDifferentKernels) {
         const char* text;
         std::optional<MemoryStatus> expected;
     } cases[] = {
-        {"current", "MemTotal:        8052316 kB\nMemFree:          512000 kB\n"
-                    "MemAvailable:    4026158 kB\nBuffers:           1 kB\n",
+        {"current",
+         "MemTotal:        8052316 kB\nMemFree:          512000 kB\n"
+         "MemAvailable:    4026158 kB\nBuffers:           1 kB\n",
          MemoryStatus{8052316ull * 1024, 4026158ull * 1024}},
         {"no estimate", "MemTotal:  262144 kB\nMemFree:  131072 kB\n",
          MemoryStatus{262144ull * 1024, 131072ull * 1024}},

@@ -32,14 +32,16 @@ inline void expect_dialog_texts_fit(const ui::Dialog& d, const std::string& what
         if (!w->isVisibleTo(&d)) continue;
         const QFontMetrics m(w->font());
         auto fits = [&](const QString& text, int room, int height_room) {
-            EXPECT_LE(m.horizontalAdvance(text), room) << what << ": \"" << text.toStdString() << '"';
+            EXPECT_LE(m.horizontalAdvance(text), room)
+                << what << ": \"" << text.toStdString() << '"';
             EXPECT_LE(m.height(), height_room) << what << ": \"" << text.toStdString() << '"';
         };
         EXPECT_TRUE(d.client()->rect().contains(w->geometry()))
             << what << ": " << w->objectName().toStdString() << " leaves the dialog";
         if (auto* l = qobject_cast<const QLabel*>(w)) {
             if (l->wordWrap())
-                EXPECT_LE(l->heightForWidth(l->width()), l->height()) << what << ": \"" << l->text().toStdString() << '"';
+                EXPECT_LE(l->heightForWidth(l->width()), l->height())
+                    << what << ": \"" << l->text().toStdString() << '"';
             else
                 fits(l->text(), l->contentsRect().width(), l->height());
         } else if (auto* e = qobject_cast<const QLineEdit*>(w)) {
@@ -48,8 +50,10 @@ inline void expect_dialog_texts_fit(const ui::Dialog& d, const std::string& what
             fits(g->title(), g->width() - 16, g->height());
         } else if (qobject_cast<const QRadioButton*>(w) || qobject_cast<const QCheckBox*>(w)) {
             const auto* b = qobject_cast<const QAbstractButton*>(w);
-            EXPECT_LE(b->sizeHint().width(), b->width()) << what << ": \"" << b->text().toStdString() << '"';
-            EXPECT_LE(b->sizeHint().height(), b->height()) << what << ": \"" << b->text().toStdString() << '"';
+            EXPECT_LE(b->sizeHint().width(), b->width())
+                << what << ": \"" << b->text().toStdString() << '"';
+            EXPECT_LE(b->sizeHint().height(), b->height())
+                << what << ": \"" << b->text().toStdString() << '"';
         } else if (auto* p = qobject_cast<const QPushButton*>(w)) {
             fits(p->text(), p->width() - 8, p->height());
         }
