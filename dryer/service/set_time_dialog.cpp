@@ -94,35 +94,22 @@ void SetTimeDialog::init(ui::Dialog& d) {
     }
 }
 
-void SetTimeDialog::show(ui::Dialog& d, int field) const {
-    std::string text;
+std::string SetTimeDialog::field_text(int field) const {
     switch (field) {
-        case kMonth:
-            text = name_of(kMonths, fields_.month - 1);
-            break;
-        case kDate:
-            text = number(fields_.date);
-            break;
-        case kYear:
-            text = number(fields_.year);
-            break;
-        case kDayOfWeek:
-            text = name_of(kDays, fields_.day_of_week);
-            break;
-        case kHour:
-            text = number(fields_.hour);
-            break;
-        case kMinute:
-            text = number(fields_.minute);
-            break;
-        case kAmPm:
-            text = fields_.pm ? "PM" : "AM";
-            break;
-        default:
-            return;
+        case kMonth: return name_of(kMonths, fields_.month - 1);
+        case kDate: return number(fields_.date);
+        case kYear: return number(fields_.year);
+        case kDayOfWeek: return name_of(kDays, fields_.day_of_week);
+        case kHour: return number(fields_.hour);
+        case kMinute: return number(fields_.minute);
+        case kAmPm: return fields_.pm ? "PM" : "AM";
+        default: return {};
     }
+}
+
+void SetTimeDialog::show(ui::Dialog& d, int field) const {
     // Only the field changes: setting its text repaints just its rectangle.
-    ui::set_control_text(d.client(), field, text);
+    ui::set_control_text(d.client(), field, field_text(field));
 }
 
 void SetTimeDialog::command(ui::Dialog& d, int id) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "dryer/service/clock_fields.h"
 #include "platform/core/clock.h"
 #include "platform/ui/dialog.h"
@@ -52,6 +54,7 @@ public:
 private:
     void init(ui::Dialog& d);
     void command(ui::Dialog& d, int id);
+    std::string field_text(int field) const;
     void show(ui::Dialog& d, int field) const;
     void accept(ui::Dialog& d);
 
