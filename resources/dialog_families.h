@@ -15,5 +15,7 @@ const std::vector<ui::DialogTemplate>& logging_dialogs();  // graph setup, sampl
 const std::vector<ui::DialogTemplate>& mode_dialogs();
 // system diagnostics, light and switch tests, DEFAULTS switch, calibrations
 const std::vector<ui::DialogTemplate>& diagnostics_dialogs();
+// clock, printer, watchdog, user settings, information, moisture setpoint
+const std::vector<ui::DialogTemplate>& service_dialogs();
 
 }  // namespace orvane::resources

@@ -16,7 +16,8 @@ public:
     const QImage* bitmap(int number) const override { return resources::bitmap(number); }
     const ui::DialogTemplate* dialog_template(int resource) const override {
         for (const auto* family : {&view_dialogs(), &warning_dialogs(), &setup_dialogs(),
-                                    &logging_dialogs(), &mode_dialogs(), &diagnostics_dialogs()}) {
+                                    &logging_dialogs(), &mode_dialogs(), &diagnostics_dialogs(),
+                                    &service_dialogs()}) {
             auto it = std::find_if(family->begin(), family->end(),
                                    [resource](const ui::DialogTemplate& t) {
                                        return t.resource == resource;

@@ -65,6 +65,18 @@ constexpr std::uint8_t kFamilyLength = 0x80;
 constexpr std::uint8_t kFamilyTower = 0x20;
 constexpr std::uint8_t kShowCelsius = 0x80;
 constexpr unsigned kBushelsPerHourPerPercent = 12;
+constexpr std::uint8_t kRestoreSettings = 0x01;  // display_settings bits the board acts on once
+constexpr std::uint8_t kSaveSettings = 0x02;
+
+// What USER SETTINGS saves and restores: the setpoints, timers and limits the operator sets.
+constexpr fr::Field kUserSettings[] = {
+    fr::hi_heat_timer_setpoint, fr::cool_timer_setpoint,     fr::unload_timer_setpoint,
+    fr::out_of_grain_timer_setpoint, fr::load_startup_delay, fr::unload_cleanout_delay,
+    fr::fan_start_stagger,      fr::plenum_setpoint,         fr::grain_temp_setpoint,
+    fr::grain_temp_upper_setpoint, fr::grain_temp_lower_setpoint, fr::moisture_setpoint,
+    fr::unload_rate_max,        fr::unload_rate_min,         fr::lo_heat_timer_setpoint,
+    fr::plenum_second_setpoint, fr::fan_run_on_time,
+};
 
 // What runs in each stage of a batch, and all the time in continuous flow.
 using Outputs = SimDryer::Outputs;
@@ -307,10 +319,23 @@ void SimDryer::apply(std::uint16_t address, std::span<const std::uint8_t> data) 
         }
         publish();
     }
+    if (covers(address, data.size(), fr::display_settings.offset)) save_or_restore_settings();
     const unsigned command_at = fr::calibration_command.offset;
     if (covers(address, data.size(), command_at) && (image_[command_at] & kZeroBushels)) {
         put_u32le(image_, fr::total_bushels.offset, 0);
     }
+}
+
+void SimDryer::save_or_restore_settings() {
+    std::uint8_t& settings = image_[fr::display_settings.offset];
+    if (settings & kSaveSettings) saved_settings_ = image_;
+    if ((settings & kRestoreSettings) && saved_settings_) {
+        for (const fr::Field& f : kUserSettings)
+            std::copy(saved_settings_->begin() + f.offset, saved_settings_->begin() + f.end(),
+                      image_.begin() + f.offset);
+    }
+    // Done: the request bits read clear again.
+    settings &= static_cast<std::uint8_t>(~(kSaveSettings | kRestoreSettings));
 }
 
 void SimDryer::step(std::chrono::milliseconds elapsed) {

@@ -98,8 +98,12 @@ private:
     void publish();
     double wobble(double amplitude);
 
+    void save_or_restore_settings();
+
     Image image_{};
     PanelIo panel_;
+    // The user settings the display asked the board to save, once it has.
+    std::optional<Image> saved_settings_;
     long long seconds_ = 0;
     long long carry_ms_ = 0;
 

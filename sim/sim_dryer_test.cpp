@@ -340,6 +340,32 @@ TEST(Written, DryingModeSwitchesBetweenBatchAndContinuousFlow) {
     EXPECT_TRUE(im[fr::dryer_state_b.offset] & 0x01) << "continuous flow unloads";
 }
 
+TEST(Written, UserSettingsAreSavedAndRestoredOnRequest) {
+    SimDryer dryer(with<DryerConfig>([](DryerConfig& c) { c.celsius = true; }));
+    const auto& im = dryer.image();
+    const unsigned settings = fr::display_settings.offset;
+    const unsigned plenum_1 = fr::plenum_setpoint.at(fr::plenum_index(1));
+    const unsigned moisture = fr::moisture_setpoint.offset;
+    write(dryer, plenum_1, {200, 0});
+
+    // Restoring before anything was saved changes nothing.
+    write(dryer, settings, {0x81});
+    EXPECT_EQ(im[settings], 0x80) << "the request bits read clear once done";
+    EXPECT_EQ(s16le(im, plenum_1), 200);
+
+    write(dryer, settings, {0x82});
+    EXPECT_EQ(im[settings], 0x80);
+    write(dryer, plenum_1, {150, 0});
+    write(dryer, moisture, {0, 170});
+    write(dryer, fr::drying_mode.offset, {fr::kDryingBatch});
+
+    write(dryer, settings, {0x81});
+    EXPECT_EQ(im[settings], 0x80);
+    EXPECT_EQ(s16le(im, plenum_1), 200);
+    EXPECT_EQ(u16be(im, moisture), 155u);
+    EXPECT_EQ(im[fr::drying_mode.offset], fr::kDryingBatch) << "the drying mode is not a setting";
+}
+
 // --- physics ----------------------------------------------------------------------------------
 
 TEST(Physics, PlenumTemperaturesFollowTheirSetpointsWhileBurnersCycle) {

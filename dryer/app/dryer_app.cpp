@@ -46,7 +46,9 @@ DryerApp::DryerApp(const AppOptions& options, ui::Prompter* prompter, Clock* clo
       registry_(options.settings_file),
       processes_(disk_, options.shell),
       preferences_(load_settings(registry_)),
-      clock_(clock ? *clock : static_cast<const Clock&>(real_clock_)),
+      kept_clock_(registry_, options.system_clock ? SystemClock::set_when_permitted
+                                                  : SystemClock::untouched),
+      clock_(clock ? *clock : static_cast<Clock&>(kept_clock_)),
       own_prompter_(prompter ? nullptr : std::make_unique<ui::QtPrompter>(root_)),
       prompter_(prompter ? *prompter : *own_prompter_),
       screens_(root_, model_),
@@ -74,6 +76,7 @@ bool DryerApp::start() {
     wire_mqtt(*this, options_);
     wire_logging(*this);
     wire_diagnostics(*this);
+    wire_service(*this);
     shell_.view_arrangement();
 
     // Without a line the link shows as lost and keeps trying; stderr says why.

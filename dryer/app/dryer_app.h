@@ -10,6 +10,7 @@
 #include "dryer/link/decoder_events.h"
 #include "dryer/link/display_link.h"
 #include "dryer/model/dryer_model.h"
+#include "dryer/service/kept_clock.h"
 #include "dryer/shell/dryer_screens.h"
 #include "dryer/shell/periodic_tasks.h"
 #include "dryer/shell/settings.h"
@@ -53,6 +54,7 @@ public:
     const DisplayPreferences& preferences() const { return preferences_; }
     ui::Prompter& prompter() { return prompter_; }
     const Clock& clock() const { return clock_; }
+    Clock& clock() { return clock_; }
     const Disk& disk() const { return disk_; }
     Registry& registry() { return registry_; }
 
@@ -82,8 +84,8 @@ private:
     Registry registry_;
     Processes processes_;
     DisplayPreferences preferences_;
-    RealClock real_clock_;
-    const Clock& clock_;
+    service::KeptClock kept_clock_;
+    Clock& clock_;
     DryerModel model_;
     ui::RootSurface root_;
     std::unique_ptr<ui::Prompter> own_prompter_;

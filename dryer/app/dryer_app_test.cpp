@@ -304,14 +304,15 @@ TEST_F(App, MoistureControlButton) {
         std::uint8_t type, learning;
         std::vector<Answer> answers;
         std::vector<std::string> captions;  // of the questions asked, in order
+        int dialog;                         // 0: none opens
     };
     const std::string metering = " SET METERING SPEED VIA DISPLAY?";
     const std::string learning = "MOISTURE CONTROL LEARNING PERIOD STILL ACTIVE";
     const Case cases[] = {
-        {"unavailable: asks about metering, then nothing", true, true, 3, 5, {Answer::no}, {metering}},
-        {"variable during learning, No", false, false, 3, 5, {Answer::no}, {learning}},
-        {"variable after learning", false, false, 3, 0, {}, {}},
-        {"5 speed", false, false, 4, 5, {}, {}},
+        {"unavailable: asks about metering, then nothing", true, true, 3, 5, {Answer::no}, {metering}, 0},
+        {"variable during learning, No", false, false, 3, 5, {Answer::no}, {learning}, 0},
+        {"variable after learning", false, false, 3, 0, {}, {}, dlg::moisture_setpoint},
+        {"5 speed", false, false, 4, 5, {}, {}, dlg::moisture_setpoint},
     };
     for (const Case& c : cases) {
         prompter.asked.clear();
@@ -320,10 +321,21 @@ TEST_F(App, MoistureControlButton) {
         app->model().moisture_control_unavailable.assign(c.unavailable);
         set_status(frame::moisture_control_type.offset, c.type);
         set_status(frame::mc_learning_minutes.offset, c.learning);
+        int opened = 0;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (ui::Dialog* d = ui::Dialog::top()) {
+                opened = d->resource();
+                d->end(0);
+            }
+        });
+        closer.start(5);
         click_main(cmd::misc);
+        closer.stop();
         std::vector<std::string> captions;
         for (const auto& q : prompter.asked) captions.push_back(q.caption);
         EXPECT_EQ(captions, c.captions) << c.what;
+        EXPECT_EQ(opened, c.dialog) << c.what;
     }
 }
 

@@ -28,6 +28,17 @@ std::string usage_text(const AppOptions& d) {
            "  --shell CMD             the program that opens a folder for the operator\n"
            "                          (default " + d.shell + ")\n"
            "  --fullscreen            fill the whole screen, as on the panel (default: a window)\n"
+           "  --system-clock          Set Time / Date sets the machine's clock when the program\n"
+           "                          may (CAP_SYS_TIME); otherwise the display keeps its own\n"
+           "                          time in the settings file (default: off)\n"
+           "  --mqtt URL              publish the dryer to an MQTT broker (default: off):\n"
+           "                          mqtt://[user@]host[:port][/base] or mqtts://... for TLS;\n"
+           "                          base topic default orvane/<device id>\n"
+           "  --mqtt-ca FILE          the broker's certificate authority for mqtts\n"
+           "                          (default: the system's)\n"
+           "  --mqtt-password-file FILE  the broker password, first line of FILE (default: none)\n"
+           "  --mqtt-remove           take this dryer's values and discovery configs off the\n"
+           "                          broker, then exit\n"
            "  --simulate              start dryer-sim on a pseudo-terminal and use it instead of\n"
            "                          --port; options after -- go to it (see dryer-sim --help)\n"
            "                          (default: off)\n"
@@ -40,7 +51,10 @@ std::string usage_text(const AppOptions& d) {
            "  --screenshot-keep N     keep only the newest N of those screenshots, 0 keeps all\n"
            "                          (default " + std::to_string(d.screenshot_keep) + ")\n"
            "  --version               print the version and exit\n"
-           "  --help                  print this text and exit\n";
+           "  --help                  print this text and exit\n"
+           "\n"
+           "The same MQTT keys in the settings file: [MQTT] URL, CA_FILE, PASSWORD_FILE,\n"
+           "DEVICE_ID (default: the host name), DISCOVERY_PREFIX (default: homeassistant).\n";
 }
 
 BaseFolders base_folders(const std::function<const char*(const char*)>& getenv) {
@@ -96,6 +110,8 @@ ParsedOptions parse_options(const std::vector<std::string>& args, const std::str
             o.fullscreen = true;
         } else if (a == "--simulate") {
             o.simulate = true;
+        } else if (a == "--system-clock") {
+            o.system_clock = true;
         } else if (a == "--mqtt-remove") {
             o.mqtt_remove = true;
         } else if (a == "--mqtt" || a == "--mqtt-ca" || a == "--mqtt-password-file") {

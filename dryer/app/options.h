@@ -14,6 +14,7 @@ struct AppOptions {
     std::string settings_file;        // stands in for the registry
     std::string shell = "xdg-open";   // the desktop's opener, for "\windows\explorer.exe"
     bool fullscreen = false;
+    bool system_clock = false;  // Set Time / Date sets the machine's clock where permitted
     bool simulate = false;
     std::string screenshot;  // with exit_after_ms: write a PNG of the surface, then exit
     int exit_after_ms = 0;

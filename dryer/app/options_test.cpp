@@ -20,13 +20,14 @@ TEST(Options, DefaultsUnderTheUsersFolders) {
     EXPECT_EQ(p.options->usb_root, "/d/OrvaneDryer/HardDisk2");
     EXPECT_EQ(p.options->settings_file, "/c/OrvaneDryer/settings.ini");
     EXPECT_EQ(p.options->shell, "xdg-open");
+    EXPECT_FALSE(p.options->system_clock) << "the machine's clock is left alone by default";
 }
 
 TEST(Options, EveryOption) {
     const ParsedOptions p =
         parse({"--port", "/dev/pts/9", "--disk-root", "/x", "--usb-root", "/y", "--settings",
                "/s.ini", "--shell", "opener", "--fullscreen", "--simulate", "--screenshot",
-               "a.png", "--exit-after", "1500"});
+               "a.png", "--exit-after", "1500", "--system-clock"});
     ASSERT_TRUE(p.options) << p.error;
     const AppOptions& o = *p.options;
     EXPECT_EQ(o.port, "/dev/pts/9");
@@ -38,6 +39,7 @@ TEST(Options, EveryOption) {
     EXPECT_TRUE(o.simulate);
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_EQ(o.exit_after_ms, 1500);
+    EXPECT_TRUE(o.system_clock);
 }
 
 TEST(Options, EverythingAfterTheMarkGoesToTheSimulator) {

@@ -17,5 +17,6 @@ void wire_mqtt(DryerApp& app, const AppOptions& options);
 void wire_logging(DryerApp& app);        // data logs, graph view, status chart, logger setup
 // system diagnostics, light and switch tests, DEFAULTS switch, calibrations
 void wire_diagnostics(DryerApp& app);
+void wire_service(DryerApp& app);        // clock, printer, watchdog, information, M/C setpoint
 
 }  // namespace orvane

@@ -686,27 +686,18 @@ TEST_F(SetupApp, SetupPageVisibilityFollowsTheDryer) {
     }
 }
 
-TEST_F(SetupApp, SetupsStillToComeSayWhyNot) {
+TEST_F(SetupApp, SetupButtonsOpenTheirDialogs) {
     using namespace setup_page;
     const ScreenId first = ScreenId::setup_selection, ext = ScreenId::extended_setup_selection;
-    const std::pair<ScreenId, int> later[] = {
-        {first, kWatchdog}, {ext, kPrinter}, {ext, kClock}, {ext, kUserSettings},
-    };
-    for (const auto& [page, id] : later) {
-        prompter.asked.clear();
-        app->screens().screen_command(page, id);
-        ASSERT_EQ(prompter.asked.size(), 1u) << id;
-        EXPECT_EQ(prompter.asked[0].text, "This setup is not available yet.") << id;
-        EXPECT_FALSE(prompter.asked[0].caption.empty()) << id;
-    }
-    // Those that exist open their dialogs.
     struct Opens {
         ScreenId page;
         int id;
         int dialog;
     };
-    for (const Opens& o : {Opens{ext, kDayLogger, 258}, Opens{first, kCalibration, 223},
-                           Opens{ext, kDiagnostics, 168}, Opens{ext, kUnloadBushels, 226}}) {
+    for (const Opens& o :
+         {Opens{ext, kDayLogger, 258}, Opens{first, kCalibration, 223}, Opens{ext, kDiagnostics, 168},
+          Opens{ext, kUnloadBushels, 226}, Opens{first, kWatchdog, 206}, Opens{ext, kPrinter, 322},
+          Opens{ext, kClock, 199}, Opens{ext, kUserSettings, 479}}) {
         prompter.asked.clear();
         EXPECT_EQ(with_dialog([&] { app->screens().screen_command(o.page, o.id); },
                               [](ui::Dialog&) {}),

@@ -33,8 +33,8 @@ constexpr std::uint8_t kReverseOption = 0x10;      // option_flags bit 4
 constexpr std::uint8_t kCelsius = 0x80;            // display_settings bit 7
 constexpr std::uint8_t kAutoStartOn = 0x01;        // auto_start_mode bit 0
 
-// Every button of the two pages and what it opens. A dialog still to come shows the
-// placeholder: when it exists, its line changes from &B::not_yet to &B::open_dialog.
+// Every button of the two pages and what it opens. A dialog missing from the resources says
+// so rather than doing nothing.
 // clang-format off
 constexpr SetupPages::Button kButtons[] = {
     {kFirst, kDryingMode, "DRYING MODE", {10, 20}, 601, 602, &B::open_dialog, 512, "Drying Mode Selection - 07"},
@@ -46,17 +46,17 @@ constexpr SetupPages::Button kButtons[] = {
     {kFirst, kCalibration, "MOISTURE SENSOR CALIBRATION", {440, 20}, 611, 612, &B::open_dialog, 223, " MOISTURE SENSOR CALIBRATION - 13"},
     // With automatic start-up on, the button first offers to turn it off; see press().
     {kFirst, kAutoStart, "AUTO_START", {10, 160}, 615, 616, &B::auto_start_wizard, 0, " AUTO-START UP WIZARD - 36"},
-    {kFirst, kWatchdog, "MODEM_SETUP", {222, 230}, 617, 618, &B::not_yet, 206, "WATCHDOG SETUP"},
+    {kFirst, kWatchdog, "MODEM_SETUP", {222, 230}, 617, 618, &B::open_dialog, 206, "WATCHDOG SETUP"},
     {kExtended, kDiagnostics, "SYSTEM DIAGNOSTICS", {10, 20}, 619, 620, &B::open_dialog, 168, "System Diagnostics - 14"},
     {kExtended, kBurnerDifferential, "BURNER DIFFERENTIAL", {10, 90}, 621, 622, &B::open_dialog, 170, "MODIFYING BURNER DIFFERENTIAL SETTINGS - 15"},
-    {kExtended, kPrinter, "PRINTER SETUP", {10, 160}, 623, 624, &B::not_yet, 322, " MOISTURE CONTROL PRINTER SETUP - 16"},
+    {kExtended, kPrinter, "PRINTER SETUP", {10, 160}, 623, 624, &B::open_dialog, 322, " MOISTURE CONTROL PRINTER SETUP - 16"},
     {kExtended, kMeterRollReverse, "METER ROLL REVERSE", {10, 230}, 625, 626, &B::meter_roll_reverse, 0, ""},
     {kExtended, kUnloadBushels, "UNLOAD BUSHELS", {222, 20}, 627, 628, &B::open_dialog, 226, " UNLOAD BUSHELS SETUP SCREEN - 17"},
-    {kExtended, kClock, "SET TIME / DATE", {222, 90}, 629, 630, &B::not_yet, 199, "Set Time / Date"},
+    {kExtended, kClock, "SET TIME / DATE", {222, 90}, 629, 630, &B::open_dialog, 199, "Set Time / Date"},
     {kExtended, kUnits, "UNITS OF MEASURE", {222, 160}, 631, 632, &B::units_of_measure, 0, ""},
     {kExtended, kHardwareSetup, "DRYER HARDWARE SETUP", {222, 230}, 633, 634, &B::open_dialog, hardware::kDialog, "DRYER HARDWARE SETUP - 05"},
     {kExtended, kDayLogger, "DAY DATA LOGGER", {440, 20}, 635, 636, &B::open_dialog, 258, "Day Data Logger Setup"},
-    {kExtended, kUserSettings, "USER SETTINGS", {440, 90}, 637, 638, &B::not_yet, 479, "USER SETTINGS - 20"},
+    {kExtended, kUserSettings, "USER SETTINGS", {440, 90}, 637, 638, &B::open_dialog, 479, "USER SETTINGS - 20"},
     {kExtended, kClearBatchCounter, "CLEAR BATCH COUNTER", {440, 160}, 639, 640, &B::clear_batch_counter, 0, ""},
 };
 // clang-format on

@@ -6,6 +6,7 @@ namespace orvane {
 namespace {
 
 constexpr std::uint8_t kGraphViewBit = 0x40;
+constexpr std::uint8_t kUserSettingsRequests = 0x03;  // restore, save
 
 // Batch criteria and options of byte 257.
 constexpr std::uint8_t kDualPlenum = 0x02;
@@ -194,7 +195,9 @@ void Shell::meter_roll_speed_request() {
 
 void Shell::choose_view(bool graph) {
     const std::size_t k = frame::display_settings.offset;
-    const std::uint8_t requested = model_.requested_params.get(k);
+    // An earlier save or restore of the user settings is not asked for again.
+    const auto requested =
+        static_cast<std::uint8_t>(model_.requested_params.get(k) & ~kUserSettingsRequests);
     model_.requested_params.set(
         k, static_cast<std::uint8_t>(graph ? requested | kGraphViewBit : requested & ~kGraphViewBit));
     model_.pending.display_settings_request.set();

@@ -1,8 +1,10 @@
 #include "platform/core/clock.h"
 
+#include <sys/prctl.h>
 #include <time.h>
 
 #include <array>
+#include <cerrno>
 #include <limits>
 
 namespace orvane {
@@ -234,6 +236,11 @@ std::string format_time(const LocalTime& t, std::string_view picture) {
     }
 }
 
+RealClock::RealClock(SystemClock use) : use_(use) {
+    if (use_ == SystemClock::set_when_permitted)
+        ::prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0);
+}
+
 LocalTime RealClock::now() const {
     const LocalTime system = system_local_time();
     const std::int64_t offset = offset_.load(std::memory_order_relaxed);
@@ -242,12 +249,44 @@ LocalTime RealClock::now() const {
         static_cast<std::uint64_t>(static_cast<std::int64_t>(to_file_time(system)) + offset));
 }
 
-bool RealClock::set(const LocalTime& time) {
-    if (!is_valid(time)) return false;
+ClockSetResult RealClock::set_time(const LocalTime& time) {
+    ClockSetResult result;
+    if (!is_valid(time)) return result;
+    result.ok = true;
+    if (use_ == SystemClock::set_when_permitted) {
+        tm parts{};
+        parts.tm_year = time.year - 1900;
+        parts.tm_mon = time.month - 1;
+        parts.tm_mday = time.day;
+        parts.tm_hour = time.hour;
+        parts.tm_min = time.minute;
+        parts.tm_sec = time.second;
+        parts.tm_isdst = -1;  // as the zone has it on that day
+        errno = 0;
+        const time_t seconds = mktime(&parts);
+        const bool known = seconds != static_cast<time_t>(-1) || errno == 0;
+        const timespec ts{seconds, static_cast<long>(time.millisecond) * 1'000'000};
+        if (known && clock_settime(CLOCK_REALTIME, &ts) == 0) {
+            offset_.store(0, std::memory_order_relaxed);
+            result.system = true;
+            return result;
+        }
+        result.system_error = errno != 0 ? errno : EINVAL;
+    }
     offset_.store(static_cast<std::int64_t>(to_file_time(time)) -
                       static_cast<std::int64_t>(to_file_time(system_local_time())),
                   std::memory_order_relaxed);
-    return true;
+    return result;
+}
+
+std::int64_t RealClock::offset_ms() const {
+    return offset_.load(std::memory_order_relaxed) / 10'000;
+}
+
+void RealClock::set_offset_ms(std::int64_t ms) {
+    std::int64_t ticks = 0;
+    add_scaled(ticks, ms, 10'000);
+    offset_.store(ticks, std::memory_order_relaxed);
 }
 
 FakeClock::FakeClock(const LocalTime& start) : time_(start) {}

@@ -31,14 +31,38 @@ public:
     virtual bool set(const LocalTime& time) = 0;
 };
 
-// The machine's local time plus an offset that set() adjusts. The machine's own clock is never
-// changed: other programs on the host rely on it.
+// Whether setting the display's time may set the machine's clock.
+enum class SystemClock {
+    untouched,           // only the program's own offset moves: other programs keep their time
+    set_when_permitted,  // the machine's clock, when the process may set it (CAP_SYS_TIME)
+};
+
+struct ClockSetResult {
+    bool ok = false;        // the display now keeps the time given
+    bool system = false;    // ... on the machine's clock rather than by the program's offset
+    int system_error = 0;   // errno when the machine's clock refused; the offset took the time
+};
+
+// The machine's local time plus an offset held by the program. With
+// SystemClock::set_when_permitted set() sets the machine's clock itself and clears the offset;
+// when the system refuses, the offset takes the time as before.
 class RealClock final : public Clock {
 public:
+    // With set_when_permitted the process hands no ambient capability on to the programs it
+    // starts: the right to set the clock stays with the display.
+    explicit RealClock(SystemClock use = SystemClock::untouched);
+
     LocalTime now() const override;
-    bool set(const LocalTime& time) override;
+    bool set(const LocalTime& time) override { return set_time(time).ok; }
+    ClockSetResult set_time(const LocalTime& time);
+
+    // The program's offset from the machine's clock, whole milliseconds; 0 while the machine's
+    // clock keeps the display's time. Kept across restarts by whoever owns the settings.
+    std::int64_t offset_ms() const;
+    void set_offset_ms(std::int64_t ms);
 
 private:
+    SystemClock use_;
     // 100-ns steps, as file times count.
     std::atomic<std::int64_t> offset_{0};
 };

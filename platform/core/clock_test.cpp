@@ -1,11 +1,16 @@
 #include "platform/core/clock.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cstdint>
 #include <string>
+#include <thread>
 
 namespace orvane {
 namespace {
@@ -189,6 +194,56 @@ TEST(RealClock, RefusesTimesThatDoNotExist) {
     }
     EXPECT_LT(std::abs(seconds_between(host_local_time(), clock.now())), 60);
     EXPECT_TRUE(clock.set({2024, 2, 29, 0, 12, 0, 0, 0}));
+}
+
+TEST(RealClock, TheOffsetCarriesTheSetTimeIntoAFreshClock) {
+    RealClock clock;
+    ASSERT_TRUE(clock.set(kMay21));
+    const std::int64_t kept = clock.offset_ms();
+    EXPECT_LT(kept, 0) << "2009 lies in the past";
+
+    // What a restarted program does with the offset it kept.
+    RealClock restarted;
+    restarted.set_offset_ms(kept);
+    EXPECT_LT(std::abs(seconds_between(kMay21, restarted.now())), 60);
+    EXPECT_EQ(format_date(restarted.now(), "yyyy-MM-dd"), "2009-05-21");
+
+    restarted.set_offset_ms(0);
+    EXPECT_LT(std::abs(seconds_between(host_local_time(), restarted.now())), 60);
+}
+
+// Capabilities belong to each thread: this one gives up setting the clock, the process keeps it.
+bool drop_clock_capability() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (syscall(SYS_capget, &header, data) != 0) return false;
+    const unsigned word = CAP_SYS_TIME / 32, bit = 1u << (CAP_SYS_TIME % 32);
+    data[word].effective &= ~bit;
+    data[word].permitted &= ~bit;
+    data[word].inheritable &= ~bit;
+    if (syscall(SYS_capset, &header, data) != 0) return false;
+    __user_cap_data_struct now[2]{};
+    return syscall(SYS_capget, &header, now) == 0 && (now[word].effective & bit) == 0;
+}
+
+TEST(RealClock, RefusedBySystemTheOffsetTakesTheTime) {
+    ClockSetResult result;
+    LocalTime after{};
+    bool dropped = false;
+    std::thread([&] {
+        dropped = drop_clock_capability();
+        // Never on a thread that may still set the machine's clock.
+        if (!dropped) return;
+        RealClock clock(SystemClock::set_when_permitted);
+        result = clock.set_time(kMay21);
+        after = clock.now();
+    }).join();
+    ASSERT_TRUE(dropped);
+    EXPECT_TRUE(result.ok);
+    EXPECT_FALSE(result.system);
+    EXPECT_EQ(result.system_error, EPERM);
+    EXPECT_EQ(format_date(after, "yyyy-MM-dd"), "2009-05-21");
+    EXPECT_LT(std::abs(seconds_between(host_local_time(), RealClock().now())), 60);
 }
 
 }  // namespace

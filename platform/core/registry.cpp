@@ -205,8 +205,16 @@ std::optional<std::uint8_t> Registry::load(std::string_view key,
 }
 
 bool Registry::store(std::string_view key, std::string_view value_name, std::uint8_t value) {
+    return store_text(key, value_name, format_binary(value));
+}
+
+bool Registry::store_text(std::string_view key, std::string_view value_name,
+                          std::string_view text) {
     try {
         if (!writable_name(key, "]") || !writable_name(value_name, "=")) return false;
+        if (trim(text) != text ||
+            text.find_first_of(std::string_view("\n\r\0", 3)) != std::string_view::npos)
+            return false;
         std::vector<Line> lines;
         if (read_lines(settings_file_, lines) == ReadResult::kFailed) return false;
 
@@ -234,7 +242,7 @@ bool Registry::store(std::string_view key, std::string_view value_name, std::uin
             if (in_first_section_of_key && !trim(line.text).empty()) insert_at = i + 1;
         }
 
-        Line assignment = classify(std::string(value_name) + '=' + format_binary(value));
+        Line assignment = classify(std::string(value_name) + '=' + std::string(text));
         if (found) {
             lines[*found] = std::move(assignment);
             // A later duplicate would contradict the value just stored.

@@ -27,6 +27,10 @@ public:
     // file could not be read or written, or the names cannot be written in the file's layout.
     bool store(std::string_view key, std::string_view value_name, std::uint8_t value);
 
+    // A value as plain text (NAME=text), as load_text reads it back. False as store does, and
+    // for text that would not read back the same (line breaks, blanks at either end).
+    bool store_text(std::string_view key, std::string_view value_name, std::string_view text);
+
     const std::filesystem::path& settings_file() const { return settings_file_; }
 
 private:

@@ -243,5 +243,26 @@ TEST_F(RegistryTest, TextValuesWrittenByHandLoadAsTheyStand) {
     EXPECT_EQ(registry_.load(kKey, "GRAPH_HORIZONTAL_SCALE"), 2);
 }
 
+TEST_F(RegistryTest, TextValuesStoreAndLoadBack) {
+    const char* clock_key = "Software\\Tarsk\\OrvaneDryer\\Clock";
+    ASSERT_TRUE(registry_.store(kKey, "GRAPH_HORIZONTAL_SCALE", 2));
+    ASSERT_TRUE(registry_.store_text(clock_key, "OFFSET_MS", "-86400000"));
+    ASSERT_TRUE(registry_.store_text(clock_key, "OFFSET_MS", "1234"));
+    EXPECT_EQ(Registry(file_).load_text(clock_key, "OFFSET_MS"), "1234");
+    EXPECT_EQ(registry_.load(kKey, "GRAPH_HORIZONTAL_SCALE"), 2);
+    EXPECT_EQ(lines_of(read_text(file_)),
+              (std::vector<std::string>{"[Software\\Tarsk\\OrvaneDryer]",
+                                        "GRAPH_HORIZONTAL_SCALE=hex:02", "",
+                                        "[Software\\Tarsk\\OrvaneDryer\\Clock]",
+                                        "OFFSET_MS=1234"}));
+
+    // Text that would read back otherwise is refused and leaves the file as it was.
+    for (const std::string& text : {std::string(" 1"), std::string("1 "), std::string("1\n[X]"),
+                                   std::string("1\r"), std::string("1\0" "2", 3)}) {
+        EXPECT_FALSE(registry_.store_text(clock_key, "OFFSET_MS", text));
+    }
+    EXPECT_EQ(registry_.load_text(clock_key, "OFFSET_MS"), "1234");
+}
+
 }  // namespace
 }  // namespace orvane
