@@ -124,13 +124,17 @@ TEST_F(MqttDisplayTest, TheDryerShowsUpFollowsTheBoardAndReportsAShutdownOnce) {
                r.payload.find(R"("state_topic":"orvane/test-dryer/state")") != std::string::npos;
     })) << display->err();
     ASSERT_TRUE(sub.wait_for(kBase + "/link", "online")) << display->err();
+    // Each topic goes out on its own; on a loaded machine "online" may come before the rest.
+    const auto arrives = [&](const std::string& topic) {
+        return sub.wait_for([&](const Received& r) { return r.topic == topic; }).has_value();
+    };
     // The simulated board has two fan/heaters: two plenums.
-    EXPECT_TRUE(sub.latest(kConfigs + "plenum_2_temperature/config").has_value());
-    EXPECT_FALSE(sub.latest(kConfigs + "plenum_3_temperature/config").has_value());
-    EXPECT_TRUE(sub.latest(kBase + "/state").has_value());
+    EXPECT_TRUE(arrives(kConfigs + "plenum_2_temperature/config"));
+    EXPECT_TRUE(arrives(kBase + "/state"));
     // The simulated dryer starts under moisture control scheme 1, temperature two-speed.
-    EXPECT_EQ(sub.latest(kBase + "/mode"), "TEMP");
-    EXPECT_EQ(sub.latest(kBase + "/warning"), R"({"code":"","text":""})");
+    EXPECT_TRUE(sub.wait_for(kBase + "/mode", "TEMP")) << sub.latest(kBase + "/mode").value_or("");
+    EXPECT_TRUE(sub.wait_for(kBase + "/warning", R"({"code":"","text":""})"));
+    EXPECT_FALSE(sub.latest(kConfigs + "plenum_3_temperature/config").has_value());
 
     // A value the board changes arrives on its topic.
     board.command("mode batch");
