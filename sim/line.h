@@ -41,6 +41,16 @@ std::optional<SimLine> open_sim_pty(std::string& error);
 // A serial device at 38400 baud, 8E1, raw.
 std::optional<SimLine> open_sim_port(const std::string& path, std::string& error);
 
+// What a simulator's loop polls: its line, and SIGTERM and SIGINT as readable data.
+struct SimRun {
+    SimLine line;
+    Fd signals;
+};
+
+// Opens the pseudo-terminal (pty) or the serial port, takes SIGTERM and SIGINT as data and
+// prints a pty's path as the first line of standard output; says why not on standard error.
+std::optional<SimRun> start_sim_run(bool pty, const std::string& port);
+
 // Writes all of bytes unless the reader stays stuck for half a second.
 void write_line(int fd, const std::vector<unsigned char>& bytes);
 
