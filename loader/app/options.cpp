@@ -1,6 +1,5 @@
 #include "loader/app/options.h"
 
-#include <charconv>
 #include <filesystem>
 #include <system_error>
 
@@ -29,54 +28,13 @@ std::string loader_usage(const std::string& data_home) {
 
 ParsedLoaderOptions parse_loader_options(const std::vector<std::string>& args,
                                          const std::string& data_home) {
-    ParsedLoaderOptions result;
     LoaderOptions o;
     o.disk_root = data_home + "/OrvaneDryer/HardDisk";
-    auto fail = [&](std::string message) {
-        result.error = std::move(message);
-        return result;
-    };
-    std::vector<std::string> words;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size() || args[i + 1].empty()) return false;
-            out = args[++i];
-            return true;
-        };
-        if (a == "--help" || a == "-h") {
-            result.help = true;
-            return result;
-        }
-        if (a == "--version") {
-            result.version = true;
-            return result;
-        }
-        if (a == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (a == "--port" || a == "--disk-root" || a == "--screenshot") {
-            std::string v;
-            if (!value(v)) return fail(a + " needs a value");
-            (a == "--port" ? o.port : a == "--disk-root" ? o.disk_root : o.screenshot) = v;
-        } else if (a == "--exit-after") {
-            std::string v;
-            int ms = 0;
-            if (!value(v)) return fail("--exit-after needs a number of milliseconds");
-            const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), ms);
-            if (ec != std::errc() || end != v.data() + v.size() || ms <= 0)
-                return fail("--exit-after needs a number of milliseconds");
-            o.exit_after_ms = ms;
-        } else if (a.size() > 1 && a[0] == '-' && words.empty()) {
-            return fail("unknown option " + a + " (see BootLoader --help)");
-        } else {
-            words.push_back(a);
-        }
-    }
-    for (const std::string& w : words) o.word += (o.word.empty() ? "" : " ") + w;
-    if (!o.screenshot.empty() && o.exit_after_ms == 0)
-        return fail("--screenshot needs --exit-after MS");
-    result.options = o;
-    return result;
+    const program::TextOption texts[] = {{"--port", &o.port}, {"--disk-root", &o.disk_root}};
+    const program::CommandLine line =
+        program::read_command_line(args, "BootLoader", o, texts, /*take_words=*/true);
+    for (const std::string& w : line.words) o.word += (o.word.empty() ? "" : " ") + w;
+    return program::parsed(line, o);
 }
 
 std::string prepare_disk_root(const LoaderOptions& o) {
