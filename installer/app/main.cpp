@@ -7,9 +7,10 @@
 int main(int argc, char** argv) {
     using namespace orvane;
     return program::run_panel_program<installer::InstallerApp, installer::InstallerOptions>(
-        argc, argv, {.name = "CopyOrvaneFiles",
-                     .parse = installer::parse_installer_options,
-                     .usage = installer::installer_usage,
-                     .prepare = installer::prepare_folders,
-                     .catalogue = installer::installer_catalogue});
+        argc, argv,
+        {.name = "CopyOrvaneFiles",
+         .parse = installer::parse_installer_options,
+         .usage = installer::installer_usage,
+         .prepare = installer::prepare_folders,
+         .catalogue = installer::installer_catalogue});
 }

@@ -7,10 +7,11 @@
 int main(int argc, char** argv) {
     using namespace orvane;
     return program::run_panel_program<loader::LoaderApp, loader::LoaderOptions>(
-        argc, argv, {.name = "BootLoader",
-                     .parse = loader::parse_loader_options,
-                     .usage = loader::loader_usage,
-                     .prepare = loader::prepare_disk_root,
-                     .catalogue = loader::loader_catalogue,
-                     .start = &loader::LoaderApp::start});
+        argc, argv,
+        {.name = "BootLoader",
+         .parse = loader::parse_loader_options,
+         .usage = loader::loader_usage,
+         .prepare = loader::prepare_disk_root,
+         .catalogue = loader::loader_catalogue,
+         .start = &loader::LoaderApp::start});
 }

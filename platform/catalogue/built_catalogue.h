@@ -20,8 +20,7 @@ using ui::Rect;
 using ui::Size;
 
 // A control of a dialog template; align is for static texts and read-only edits.
-ControlTemplate control(ControlType type, int id, std::string text, Rect rect,
-                        unsigned align = 0);
+ControlTemplate control(ControlType type, int id, std::string text, Rect rect, unsigned align = 0);
 // The control greyed out from the start.
 ControlTemplate disabled(ControlTemplate control);
 // The control hidden until the program shows it.
