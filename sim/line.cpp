@@ -121,6 +121,34 @@ std::optional<SimRun> start_sim_run(bool pty, const std::string& port) {
     return SimRun{std::move(*line), std::move(signals)};
 }
 
+std::optional<int> SimRun::wait(int timeout_ms, std::span<std::uint8_t> buffer,
+                                std::size_t& received, std::vector<std::string>& commands) {
+    received = 0;
+    std::array<pollfd, 3> fds{{
+        {line.fd.get(), POLLIN, 0},
+        {signals.get(), POLLIN, 0},
+        {reading_commands ? STDIN_FILENO : -1, POLLIN, 0},
+    }};
+    if (::poll(fds.data(), fds.size(), timeout_ms) < 0) {
+        if (errno == EINTR) return std::nullopt;
+        std::fprintf(stderr, "dryer-sim: poll: %s\n", errno_text().c_str());
+        return 1;
+    }
+    if (fds[1].revents != 0) return 0;
+
+    if (fds[0].revents & POLLIN) {
+        const ssize_t n = ::read(line.fd.get(), buffer.data(), buffer.size());
+        if (n > 0) received = static_cast<std::size_t>(n);
+    } else if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) {
+        std::fprintf(stderr, "dryer-sim: lost %s\n", line.name.c_str());
+        return 1;
+    }
+
+    if (reading_commands && fds[2].revents != 0)
+        reading_commands = reader.read(STDIN_FILENO, commands);
+    return std::nullopt;
+}
+
 void write_line(int fd, const std::vector<unsigned char>& bytes) {
     std::size_t done = 0;
     const auto deadline = Clock::now() + kWriteTimeout;

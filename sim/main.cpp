@@ -1,13 +1,8 @@
 // dryer-sim: stands in for the dryer's Display I/O board on a pseudo-terminal or a serial port.
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,8 +24,6 @@ int run(const SimOptions& options) {
     const SimLine& line = sim->line;
 
     DisplayBoard board(options.board, Clock::now());
-    LineReader commands;
-    bool reading_commands = true;
     std::array<std::uint8_t, 512> buffer{};
 
     for (;;) {
@@ -40,54 +33,33 @@ int run(const SimOptions& options) {
             std::chrono::ceil<std::chrono::milliseconds>(board.next_wakeup(now) - now);
         const int timeout_ms = static_cast<int>(std::max<long long>(0, wait.count()));
 
-        std::array<pollfd, 3> fds{{
-            {line.fd.get(), POLLIN, 0},
-            {sim->signals.get(), POLLIN, 0},
-            {reading_commands ? STDIN_FILENO : -1, POLLIN, 0},
-        }};
-        if (::poll(fds.data(), fds.size(), timeout_ms) < 0) {
-            if (errno == EINTR) continue;
-            std::fprintf(stderr, "dryer-sim: poll: %s\n", std::strerror(errno));
-            return 1;
+        std::size_t received = 0;
+        std::vector<std::string> lines;
+        if (const auto status = sim->wait(timeout_ms, buffer, received, lines)) return *status;
+
+        if (received > 0) {
+            const auto reply =
+                board.receive(std::span<const std::uint8_t>(buffer.data(), received), Clock::now());
+            if (!reply.empty()) write_line(line.fd.get(), reply);
         }
-
-        if (fds[1].revents != 0) return 0;
-
-        if (fds[0].revents & POLLIN) {
-            const ssize_t n = ::read(line.fd.get(), buffer.data(), buffer.size());
-            if (n > 0) {
-                const auto reply = board.receive(
-                    std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(n)),
-                    Clock::now());
-                if (!reply.empty()) write_line(line.fd.get(), reply);
+        for (const std::string& text : lines) {
+            const CommandResult result = board.command(text);
+            if (result.status == CommandResult::Status::quit) return 0;
+            // Errors and reports both go to standard error: standard output names the
+            // line, and the display that started the simulator stops reading it.
+            std::size_t from = 0;
+            while (from < result.message.size()) {
+                const std::size_t end = result.message.find('\n', from);
+                const std::string one = result.message.substr(from, end - from);
+                std::fprintf(stderr, "dryer-sim: %s\n", one.c_str());
+                if (end == std::string::npos) break;
+                from = end + 1;
             }
-        } else if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) {
-            std::fprintf(stderr, "dryer-sim: lost %s\n", line.name.c_str());
-            return 1;
-        }
-
-        if (reading_commands && fds[2].revents != 0) {
-            std::vector<std::string> lines;
-            reading_commands = commands.read(STDIN_FILENO, lines);
-            for (const std::string& text : lines) {
-                const CommandResult result = board.command(text);
-                if (result.status == CommandResult::Status::quit) return 0;
-                // Errors and reports both go to standard error: standard output names the
-                // line, and the display that started the simulator stops reading it.
-                std::size_t from = 0;
-                while (from < result.message.size()) {
-                    const std::size_t end = result.message.find('\n', from);
-                    const std::string one = result.message.substr(from, end - from);
-                    std::fprintf(stderr, "dryer-sim: %s\n", one.c_str());
-                    if (end == std::string::npos) break;
-                    from = end + 1;
-                }
-                // Under OrvaneDryer --simulate nothing reads standard output after the first
-                // line; the typist sees standard error.
-                if (!result.output.empty() &&
-                    (std::printf("%s\n", result.output.c_str()) < 0 || std::fflush(stdout) != 0)) {
-                    std::fprintf(stderr, "dryer-sim: %s\n", result.output.c_str());
-                }
+            // Under OrvaneDryer --simulate nothing reads standard output after the first
+            // line; the typist sees standard error.
+            if (!result.output.empty() &&
+                (std::printf("%s\n", result.output.c_str()) < 0 || std::fflush(stdout) != 0)) {
+                std::fprintf(stderr, "dryer-sim: %s\n", result.output.c_str());
             }
         }
     }

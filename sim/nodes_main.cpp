@@ -1,12 +1,8 @@
 // `dryer-sim nodes`: the boards' network behind the Display I/O board, on a line.
-#include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <deque>
 
 #include "sim/line.h"
@@ -31,8 +27,6 @@ int run_nodes(std::span<const std::string_view> args) {
 
     using Clock = NodesNetwork::Clock;
     NodesNetwork network(options.network);
-    LineReader commands;
-    bool reading_commands = true;
     std::deque<NodesNetwork::Output> outgoing;  // in order of their due times
     std::array<std::uint8_t, 1024> buffer{};
 
@@ -47,49 +41,29 @@ int run_nodes(std::span<const std::string_view> args) {
             const auto wait = std::chrono::ceil<std::chrono::milliseconds>(outgoing.front().due - now);
             timeout_ms = static_cast<int>(std::max<long long>(0, wait.count()));
         }
-        std::array<pollfd, 3> fds{{
-            {line.fd.get(), POLLIN, 0},
-            {sim->signals.get(), POLLIN, 0},
-            {reading_commands ? STDIN_FILENO : -1, POLLIN, 0},
-        }};
-        if (::poll(fds.data(), fds.size(), timeout_ms) < 0) {
-            if (errno == EINTR) continue;
-            std::fprintf(stderr, "dryer-sim: poll: %s\n", std::strerror(errno));
-            return 1;
-        }
-        if (fds[1].revents != 0) return 0;
+        std::size_t received = 0;
+        std::vector<std::string> lines;
+        if (const auto status = sim->wait(timeout_ms, buffer, received, lines)) return *status;
 
-        if (fds[0].revents & POLLIN) {
-            const ssize_t n = ::read(line.fd.get(), buffer.data(), buffer.size());
-            if (n > 0) {
-                for (auto& out : network.receive(
-                         std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(n)),
-                         Clock::now())) {
-                    const auto at = std::upper_bound(
-                        outgoing.begin(), outgoing.end(), out.due,
-                        [](Clock::time_point t, const NodesNetwork::Output& o) { return t < o.due; });
-                    outgoing.insert(at, std::move(out));
-                }
+        if (received > 0) {
+            const std::span<const std::uint8_t> bytes(buffer.data(), received);
+            for (auto& out : network.receive(bytes, Clock::now())) {
+                const auto at = std::upper_bound(
+                    outgoing.begin(), outgoing.end(), out.due,
+                    [](Clock::time_point t, const NodesNetwork::Output& o) { return t < o.due; });
+                outgoing.insert(at, std::move(out));
             }
-        } else if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) {
-            std::fprintf(stderr, "dryer-sim: lost %s\n", line.name.c_str());
-            return 1;
         }
-
-        if (reading_commands && fds[2].revents != 0) {
-            std::vector<std::string> lines;
-            reading_commands = commands.read(STDIN_FILENO, lines);
-            for (const std::string& text : lines) {
-                std::string out;
-                const CommandResult result = network.command(text, out);
-                if (!out.empty()) {
-                    std::fputs(out.c_str(), stdout);
-                    std::fflush(stdout);
-                }
-                if (result.status == CommandResult::Status::quit) return 0;
-                if (result.status == CommandResult::Status::error)
-                    std::fprintf(stderr, "dryer-sim: %s\n", result.message.c_str());
+        for (const std::string& text : lines) {
+            std::string out;
+            const CommandResult result = network.command(text, out);
+            if (!out.empty()) {
+                std::fputs(out.c_str(), stdout);
+                std::fflush(stdout);
             }
+            if (result.status == CommandResult::Status::quit) return 0;
+            if (result.status == CommandResult::Status::error)
+                std::fprintf(stderr, "dryer-sim: %s\n", result.message.c_str());
         }
     }
 }
