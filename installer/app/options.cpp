@@ -20,11 +20,7 @@ std::string installer_usage(const std::string& data_home) {
            "                      (default " + data_home + "/OrvaneDryer/HardDisk2)\n"
            "  --shell CMD         the desktop's opener, run for Exit To Windows on the disk\n"
            "                      folder (default xdg-open)\n"
-           "  --fullscreen        fill the whole screen instead of a 640 x 480 window (default off)\n"
-           "  --screenshot FILE   with --exit-after: write a PNG of the screen to FILE (default none)\n"
-           "  --exit-after MS     end after MS milliseconds (default: run until a button ends it)\n"
-           "  --help              show this text and end\n"
-           "  --version           show the version and end\n";
+           + program::panel_usage("a button ends it");
 }
 
 ParsedInstallerOptions parse_installer_options(const std::vector<std::string>& args,

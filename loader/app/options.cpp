@@ -15,11 +15,7 @@ std::string loader_usage(const std::string& data_home) {
            "  --port DEV          the serial line to the Display I/O board (default /dev/ttyS0)\n"
            "  --disk-root DIR     the folder standing for \\Hard Disk, made when missing\n"
            "                      (default " + data_home + "/OrvaneDryer/HardDisk)\n"
-           "  --fullscreen        fill the whole screen instead of a 640 x 480 window (default off)\n"
-           "  --screenshot FILE   with --exit-after: write a PNG of the screen to FILE (default none)\n"
-           "  --exit-after MS     end after MS milliseconds (default: run until EXIT TO DRYER)\n"
-           "  --help              show this text and end\n"
-           "  --version           show the version and end\n"
+           + program::panel_usage("EXIT TO DRYER") +
            "  WORD                why the loader was started: MAIN_IO_MISSING, DISPLAY_IO_MISSING,\n"
            "                      NO_FAN_HEATER_PRESENT, INVALID_FH_ADDRESS, CONFLICTING_FH_ADDRESS\n"
            "                      or DIFFERING_SW_VERSIONS opens the network scan at once\n"

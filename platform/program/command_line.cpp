@@ -63,6 +63,16 @@ CommandLine read_command_line(const std::vector<std::string>& args, std::string_
     return line;
 }
 
+std::string panel_usage(std::string_view until) {
+    return "  --fullscreen        fill the whole screen instead of a 640 x 480 window (default off)\n"
+           "  --screenshot FILE   with --exit-after: write a PNG of the screen to FILE (default none)\n"
+           "  --exit-after MS     end after MS milliseconds (default: run until " +
+           std::string(until) +
+           ")\n"
+           "  --help              show this text and end\n"
+           "  --version           show the version and end\n";
+}
+
 std::string data_home() {
     const std::string home = env_or("HOME", ".");
     return env_or("XDG_DATA_HOME", home + "/.local/share");

@@ -46,6 +46,10 @@ CommandLine read_command_line(const std::vector<std::string>& args, std::string_
                               PanelOptions& panel, std::span<const TextOption> texts,
                               bool take_words = false);
 
+// The --help lines of the options read_command_line takes itself; until says what ends a run
+// without --exit-after.
+std::string panel_usage(std::string_view until);
+
 // The result of read_command_line for options o.
 template <typename Options>
 Parsed<Options> parsed(const CommandLine& line, const Options& o) {
