@@ -6,13 +6,14 @@
 #include <string>
 
 #include "platform/ui/canvas.h"
+#include "platform/catalogue/built_catalogue.h"
 #include "resources/dialog_families.h"
 
 namespace orvane::resources {
 
 namespace {
 
-using ui::ControlTemplate;
+using catalogue::control;
 using ui::ControlType;
 using ui::Rect;
 using T = ControlType;
@@ -20,17 +21,6 @@ using T = ControlType;
 constexpr int kNoId = -1;
 constexpr unsigned kCentred = ui::align_center | ui::align_vcenter | ui::align_single_line;
 constexpr unsigned kLeftLine = ui::align_left | ui::align_vcenter | ui::align_single_line;
-
-ControlTemplate control(ControlType type, int id, std::string text, Rect rect,
-                        unsigned align = 0) {
-    ControlTemplate t;
-    t.type = type;
-    t.id = id;
-    t.text = std::move(text);
-    t.rect = rect;
-    t.align = align;
-    return t;
-}
 
 ui::DialogTemplate system_diagnostics() {
     ui::DialogTemplate t{.resource = 168,

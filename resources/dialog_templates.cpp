@@ -1,5 +1,4 @@
-#include <algorithm>
-
+#include "platform/catalogue/built_catalogue.h"
 #include "resources/bitmaps.h"
 #include "resources/catalogue.h"
 #include "resources/dialog_families.h"
@@ -18,11 +17,7 @@ public:
         for (const auto* family : {&view_dialogs(), &warning_dialogs(), &setup_dialogs(),
                                     &logging_dialogs(), &mode_dialogs(), &diagnostics_dialogs(),
                                     &service_dialogs()}) {
-            auto it = std::find_if(family->begin(), family->end(),
-                                   [resource](const ui::DialogTemplate& t) {
-                                       return t.resource == resource;
-                                   });
-            if (it != family->end()) return &*it;
+            if (const ui::DialogTemplate* t = catalogue::find_template(*family, resource)) return t;
         }
         return nullptr;
     }

@@ -1,23 +1,13 @@
 #include "platform/ui/canvas.h"
+#include "platform/catalogue/built_catalogue.h"
 #include "resources/dialog_families.h"
 
 namespace orvane::resources {
 
 namespace {
 
-using ui::ControlTemplate;
+using catalogue::control;
 using ui::ControlType;
-
-ControlTemplate control(ControlType type, int id, const char* text, ui::Rect rect,
-                        unsigned align = 0) {
-    ControlTemplate t;
-    t.type = type;
-    t.id = id;
-    t.text = text;
-    t.rect = rect;
-    t.align = align;
-    return t;
-}
 
 constexpr int kNoId = -1;
 

@@ -1,12 +1,14 @@
 #include <string>
 
 #include "platform/ui/canvas.h"
+#include "platform/catalogue/built_catalogue.h"
 #include "resources/dialog_families.h"
 
 namespace orvane::resources {
 
 namespace {
 
+using catalogue::control;
 using ui::ControlTemplate;
 using ui::ControlType;
 using T = ControlType;
@@ -14,17 +16,6 @@ using T = ControlType;
 constexpr int kNoId = -1;
 constexpr unsigned kCentred = ui::align_center | ui::align_vcenter | ui::align_single_line;
 constexpr unsigned kLine = ui::align_left | ui::align_vcenter | ui::align_single_line;
-
-ControlTemplate control(ControlType type, int id, std::string text, ui::Rect rect,
-                        unsigned align = 0) {
-    ControlTemplate t;
-    t.type = type;
-    t.id = id;
-    t.text = std::move(text);
-    t.rect = rect;
-    t.align = align;
-    return t;
-}
 
 // One field of the clock with its name above, UP above the field and DOWN below it.
 void clock_column(std::vector<ControlTemplate>& c, const char* name, int left, int top, int up,

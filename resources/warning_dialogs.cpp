@@ -1,22 +1,13 @@
+#include "platform/catalogue/built_catalogue.h"
 #include "resources/dialog_families.h"
 
 namespace orvane::resources {
 
 namespace {
 
-using ui::ControlTemplate;
+using catalogue::control;
+using catalogue::hidden;
 using ui::ControlType;
-
-ControlTemplate control(ControlType type, int id, const char* text, ui::Rect rect,
-                        bool hidden = false) {
-    ControlTemplate t;
-    t.type = type;
-    t.id = id;
-    t.text = text;
-    t.rect = rect;
-    t.hidden = hidden;
-    return t;
-}
 
 }  // namespace
 
@@ -41,7 +32,7 @@ const std::vector<ui::DialogTemplate>& warning_dialogs() {
             control(T::push_button, 1113, "Show Help File", {470, 300, 155, 40}),
             control(T::push_button, 1110, "COPY TO USB FLASH CARD AS \"DryerShutdownHistory.txt\"",
                     {5, 370, 400, 45}),
-            control(T::push_button, 1108, "CLEAR HISTORY", {410, 370, 55, 45}, true),
+            hidden(control(T::push_button, 1108, "CLEAR HISTORY", {410, 370, 55, 45})),
             control(T::push_button, 1107, "EXIT", {470, 350, 155, 65}),
         }},
     };

@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/signalfd.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 
 namespace orvane::sim {
@@ -53,7 +56,7 @@ std::optional<SimLine> open_sim_pty(std::string& error) {
         error = std::string("cannot open ") + name.data() + ": " + errno_text();
         return std::nullopt;
     }
-    // Raw and without echo, or the requests would come straight back to the loader.
+    // Raw and without echo, or the program's packets would come straight back to it.
     cfmakeraw(&tio);
     cfsetispeed(&tio, B38400);
     cfsetospeed(&tio, B38400);
@@ -81,9 +84,69 @@ std::optional<SimLine> open_sim_port(const std::string& path, std::string& error
         tio.c_cc[VTIME] = 0;
         cfsetispeed(&tio, B38400);
         cfsetospeed(&tio, B38400);
-        tcsetattr(fd.get(), TCSANOW, &tio);  // a pty refuses parity: used as far as it goes
+        // A device that refuses part of this (parity on a pty) is used as far as it goes.
+        tcsetattr(fd.get(), TCSANOW, &tio);
     }
     return SimLine{std::move(fd), Fd{}, path};
+}
+
+std::optional<SimRun> start_sim_run(bool pty, const std::string& port) {
+    std::string error;
+    std::optional<SimLine> line = pty ? open_sim_pty(error) : open_sim_port(port, error);
+    if (!line) {
+        std::fprintf(stderr, "dryer-sim: %s\n", error.c_str());
+        return std::nullopt;
+    }
+
+    // Signals arrive as readable data in the poll loop; no handler runs at all.
+    sigset_t mask;
+    sigemptyset(&mask);
+    sigaddset(&mask, SIGTERM);
+    sigaddset(&mask, SIGINT);
+    sigprocmask(SIG_BLOCK, &mask, nullptr);
+    Fd signals{signalfd(-1, &mask, SFD_NONBLOCK | SFD_CLOEXEC)};
+    if (!signals) {
+        std::fprintf(stderr, "dryer-sim: cannot watch signals: %s\n", errno_text().c_str());
+        return std::nullopt;
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    // Started in the background from a shell, reading the terminal then fails instead of
+    // stopping the simulator, and it carries on without commands.
+    std::signal(SIGTTIN, SIG_IGN);
+
+    if (pty) {
+        std::printf("%s\n", line->name.c_str());
+        std::fflush(stdout);
+    }
+    return SimRun{std::move(*line), std::move(signals)};
+}
+
+std::optional<int> SimRun::wait(int timeout_ms, std::span<std::uint8_t> buffer,
+                                std::size_t& received, std::vector<std::string>& commands) {
+    received = 0;
+    std::array<pollfd, 3> fds{{
+        {line.fd.get(), POLLIN, 0},
+        {signals.get(), POLLIN, 0},
+        {reading_commands ? STDIN_FILENO : -1, POLLIN, 0},
+    }};
+    if (::poll(fds.data(), fds.size(), timeout_ms) < 0) {
+        if (errno == EINTR) return std::nullopt;
+        std::fprintf(stderr, "dryer-sim: poll: %s\n", errno_text().c_str());
+        return 1;
+    }
+    if (fds[1].revents != 0) return 0;
+
+    if (fds[0].revents & POLLIN) {
+        const ssize_t n = ::read(line.fd.get(), buffer.data(), buffer.size());
+        if (n > 0) received = static_cast<std::size_t>(n);
+    } else if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) {
+        std::fprintf(stderr, "dryer-sim: lost %s\n", line.name.c_str());
+        return 1;
+    }
+
+    if (reading_commands && fds[2].revents != 0)
+        reading_commands = reader.read(STDIN_FILENO, commands);
+    return std::nullopt;
 }
 
 void write_line(int fd, const std::vector<unsigned char>& bytes) {
@@ -95,7 +158,7 @@ void write_line(int fd, const std::vector<unsigned char>& bytes) {
             done += static_cast<std::size_t>(n);
             continue;
         }
-        if (n < 0 && errno != EAGAIN && errno != EINTR) return;  // lost, as on a line
+        if (n < 0 && errno != EAGAIN && errno != EINTR) return;  // the frame is lost, as on a line
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) return;
         pollfd p{fd, POLLOUT, 0};

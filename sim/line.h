@@ -3,7 +3,9 @@
 // The simulator's end of the line and its command input: a pseudo-terminal or a serial port,
 // writes that give up on a stuck reader, stdin collected into lines.
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,5 +55,25 @@ public:
 private:
     std::string partial_;
 };
+
+// What a simulator's loop polls: its line, SIGTERM and SIGINT as readable data, and the
+// commands on standard input until it ends.
+struct SimRun {
+    SimLine line;
+    Fd signals;
+    LineReader reader{};
+    bool reading_commands = true;
+
+    // Waits up to timeout_ms (-1: without limit) for the line, a signal or a command. The
+    // bytes read from the line go to the start of buffer, their count to received, complete
+    // command lines to commands. An exit status once the simulator is to end: 0 on a signal,
+    // 1 when the line is lost or the wait fails (said on standard error).
+    std::optional<int> wait(int timeout_ms, std::span<std::uint8_t> buffer, std::size_t& received,
+                            std::vector<std::string>& commands);
+};
+
+// Opens the pseudo-terminal (pty) or the serial port, takes SIGTERM and SIGINT as data and
+// prints a pty's path as the first line of standard output; says why not on standard error.
+std::optional<SimRun> start_sim_run(bool pty, const std::string& port);
 
 }  // namespace orvane::sim

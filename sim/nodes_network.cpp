@@ -1,10 +1,10 @@
 #include "sim/nodes_network.h"
 
 #include <algorithm>
-#include <charconv>
 #include <fstream>
 
 #include "dryer/link/crc16.h"
+#include "sim/command_words.h"
 
 namespace orvane::sim {
 namespace {
@@ -13,25 +13,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 // A request that stops arriving half-way is dropped after this long.
 constexpr std::chrono::milliseconds kStaleRequest{500};
-
-std::vector<std::string_view> words(std::string_view line) {
-    std::vector<std::string_view> out;
-    constexpr std::string_view kBlanks = " \t\r\n";
-    std::size_t pos = line.find_first_not_of(kBlanks);
-    while (pos != std::string_view::npos) {
-        const std::size_t end = line.find_first_of(kBlanks, pos);
-        out.push_back(line.substr(pos, end - pos));
-        pos = line.find_first_not_of(kBlanks, end);
-    }
-    return out;
-}
-
-std::optional<unsigned> number(std::string_view text, unsigned max) {
-    unsigned value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size() || value > max) return std::nullopt;
-    return value;
-}
 
 // "2.15" or "215": the version number shown as 2.15.
 std::optional<std::uint8_t> version(std::string_view text) {

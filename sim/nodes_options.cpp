@@ -63,15 +63,8 @@ NodesParsed parse_nodes_options(std::span<const std::string_view> args) {
             o.help = true;
             return {o, {}};
         }
-        if (arg == "--pty" || arg == "--port") {
-            if (have_link) return fail("give only one of --pty and --port");
-            have_link = true;
-            if (arg == "--port") {
-                const auto v = value();
-                if (!v) return missing();
-                o.link = SimOptions::Link::port;
-                o.port = std::string(*v);
-            }
+        if (const auto link = take_link_option(args, i, have_link, o.link, o.port)) {
+            if (!link->empty()) return fail(*link);
         } else if (arg == "--board") {
             const auto v = value();
             if (!v) return missing();

@@ -88,6 +88,21 @@ ParsedOptions fail(std::string message) {
 
 }  // namespace
 
+std::optional<std::string> take_link_option(std::span<const std::string_view> args,
+                                            std::size_t& i, bool& have_link,
+                                            SimOptions::Link& link, std::string& port) {
+    const std::string_view arg = args[i];
+    if (arg != "--pty" && arg != "--port") return std::nullopt;
+    if (have_link) return "give only one of --pty and --port";
+    have_link = true;
+    if (arg == "--port") {
+        if (i + 1 >= args.size()) return "option --port needs a value";
+        link = SimOptions::Link::port;
+        port = std::string(args[++i]);
+    }
+    return std::string();
+}
+
 std::string_view usage() {
     return kUsage;
 }
@@ -123,15 +138,8 @@ ParsedOptions parse_options(std::span<const std::string_view> args) {
             have_command = true;
         } else if (arg == "nodes" && !have_command) {
             return fail("dryer-sim nodes takes its own options: dryer-sim nodes --help");
-        } else if (arg == "--pty" || arg == "--port") {
-            if (have_link) return fail("give only one of --pty and --port");
-            have_link = true;
-            if (arg == "--port") {
-                const auto v = value();
-                if (!v) return missing();
-                o.link = SimOptions::Link::port;
-                o.port = std::string(*v);
-            }
+        } else if (const auto link = take_link_option(args, i, have_link, o.link, o.port)) {
+            if (!link->empty()) return fail(*link);
         } else if (arg == "--fans") {
             const auto v = value();
             if (!v) return missing();

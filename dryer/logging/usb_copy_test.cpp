@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 
@@ -43,6 +44,27 @@ TEST_F(Copy, NoLogNoCopy) {
     fs::remove(disk_root() / "DataLog" / "LongTermDataLog.dat");
     EXPECT_FALSE(copy_long_term_log_to_usb(disk, clock.now()).ok);
     EXPECT_TRUE(test::names_in(usb_root()).empty());
+}
+
+TEST_F(Copy, ALogThatIsNotAFileIsNotReadAndNothingIsLeft) {
+    const fs::path log_file = disk_root() / "DataLog" / "LongTermDataLog.dat";
+    fs::remove(log_file);
+    ASSERT_EQ(::mkfifo(log_file.c_str(), 0600), 0);
+    const UsbCopy c = copy_long_term_log_to_usb(disk, clock.now());
+    EXPECT_FALSE(c.ok);
+    EXPECT_NE(c.error.find("is not a file"), std::string::npos) << c.error;
+    EXPECT_TRUE(test::names_in(usb_root()).empty());
+}
+
+TEST_F(Copy, ALinkPlantedUnderTheCopysNameIsNotWrittenThrough) {
+    const fs::path outside = dir.path() / "outside.txt";
+    test::write_bytes(outside, {7, 7, 7});
+    fs::create_symlink(outside, usb_root() / usb_copy_name(clock.now()));
+    const UsbCopy c = copy_long_term_log_to_usb(disk, clock.now());
+    EXPECT_FALSE(c.ok);
+    EXPECT_NE(c.error.find("cannot create"), std::string::npos) << c.error;
+    EXPECT_EQ(test::read_bytes(outside), (std::vector<std::uint8_t>{7, 7, 7}));
+    EXPECT_TRUE(fs::is_symlink(usb_root() / c.copy_name)) << "the link is the user's, left alone";
 }
 
 TEST_F(Copy, ADriveThatFillsUpLeavesNothingAndSaysSo) {

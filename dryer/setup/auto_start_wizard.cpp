@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "dryer/model/frame_layout.h"
+#include "dryer/setup/page_parts.h"
 #include "platform/ui/controls.h"
 
 namespace orvane {
@@ -55,15 +56,8 @@ std::string tenths(const char* picture, int v) {
 
 void AutoStartWizard::attach(ui::ScreenWindow& window) {
     window_ = &window;
-    for (const ButtonSpec& b : kButtons) {
-        ui::ControlTemplate t;
-        t.type = ui::ControlType::bitmap_button;
-        t.id = b.id;
-        t.rect = b.rect;
-        t.bitmap_normal = b.normal;
-        t.bitmap_pressed = b.pressed;
-        ui::create_control(window.client(), t);
-    }
+    for (const ButtonSpec& b : kButtons)
+        setup::add_bitmap_button(window.client(), b.id, b.rect, b.normal, b.pressed);
     if (auto* next = dynamic_cast<ui::BitmapButton*>(ui::find_control(window.client(), kNext))) {
         next->face = [this](bool pressed) {
             if (page_ == kLastPage) return pressed ? kFinishPressed : kFinishFace;

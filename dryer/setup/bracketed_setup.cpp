@@ -169,10 +169,7 @@ void BracketedSetup::show_state(ui::Dialog& d) {
 }
 
 void BracketedSetup::refresh() {
-    if (open_) {
-        show_state(*open_);
-        open_->request_repaint();
-    }
+    setup::refresh(open_, *this);
 }
 
 void BracketedSetup::paint(ui::Canvas& c) const {

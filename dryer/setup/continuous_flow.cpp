@@ -25,9 +25,15 @@ constexpr std::uint16_t kMaxTemp = frame::max_grain_temperature.offset;
 const SetpointTarget kMaxGrainTemperature{kMaxTemp, &PendingFlags::pending_max_grain_temperature,
                                           200, 100, 150};
 
-void enable_all(ui::Dialog& d, std::initializer_list<int> ids, bool on) {
-    for (int id : ids) ui::enable_control(d.client(), id, on);
-}
+// What the dialog edits; all of it is sent on ACCEPT when it changed.
+constexpr setup::Field kFields[] = {
+    {kType, 1, &PendingFlags::pending_moisture_control_type},
+    {kFlags, 1, &PendingFlags::pending_control_flags},
+    {kSettings, 1, &PendingFlags::display_settings_request},
+    {kMaxTemp, 2, &PendingFlags::pending_max_grain_temperature},
+};
+
+using setup::enable_all;
 
 }  // namespace
 
@@ -40,11 +46,7 @@ ui::DialogHandler ContinuousFlowSetup::handler() {
 }
 
 void ContinuousFlowSetup::init(ui::Dialog& d) {
-    PendingFlags& p = model_.pending;
-    setup::start_from_confirmed(model_, kType, 1, p.pending_moisture_control_type);
-    setup::start_from_confirmed(model_, kFlags, 1, p.pending_control_flags);
-    setup::start_from_confirmed(model_, kSettings, 1, p.display_settings_request);
-    setup::start_from_confirmed(model_, kMaxTemp, 2, p.pending_max_grain_temperature);
+    setup::start_from_confirmed(model_, kFields);
     open_ = &d;
     setup::raise_by_20(d);
     show_state(d);
@@ -94,10 +96,7 @@ void ContinuousFlowSetup::show_state(ui::Dialog& d) {
 }
 
 void ContinuousFlowSetup::refresh() {
-    if (open_) {
-        show_state(*open_);
-        open_->request_repaint();
-    }
+    setup::refresh(open_, *this);
 }
 
 void ContinuousFlowSetup::choose_scheme(std::uint8_t s) {
@@ -151,11 +150,7 @@ void ContinuousFlowSetup::command(ui::Dialog& d, int id) {
 }
 
 void ContinuousFlowSetup::accept(ui::Dialog& d) {
-    PendingFlags& p = model_.pending;
-    setup::request_if_changed(model_, kType, 1, p.pending_moisture_control_type);
-    setup::request_if_changed(model_, kFlags, 1, p.pending_control_flags);
-    setup::request_if_changed(model_, kSettings, 1, p.display_settings_request);
-    setup::request_if_changed(model_, kMaxTemp, 2, p.pending_max_grain_temperature);
+    setup::request_if_changed(model_, kFields);
     mode_selection_.close_if_open();
     d.end(kAccept);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dryer/setup/editor_text.h"
+#include "dryer/setup/setup_dialog.h"
 
 namespace orvane {
 namespace {
@@ -69,11 +70,10 @@ std::optional<int> SetpointKeypad::stored_value(int minimum, int maximum) const 
 
 bool SetpointEditor::open(ShellHost& host, ScreenId owner, const SetpointTarget& target) {
     target_ = target;
-    const std::int16_t confirmed = model_.dryer_status.s16le(target.address);
     // A request still waiting for its echo stays as it is, so that CANCEL changes nothing.
-    if (!(model_.pending.*target.flag).is_set())
-        model_.requested_params.set_s16le(target.address, confirmed);
-    keypad_ = SetpointKeypad(confirmed, model_.display_celsius.is_set());
+    setup::start_from_confirmed(model_, target.address, 2, model_.pending.*target.flag);
+    keypad_ = SetpointKeypad(model_.dryer_status.s16le(target.address),
+                             model_.display_celsius.is_set());
     return host.run_dialog(kDialog, owner);
 }
 
@@ -110,10 +110,9 @@ void SetpointEditor::accept(ui::Dialog& d) {
         editor::out_of_range(prompter_);
         return d.end(kCancel);
     }
-    const auto value = static_cast<std::int16_t>(*stored);
-    model_.requested_params.set_s16le(target_.address, value);
+    model_.requested_params.set_s16le(target_.address, static_cast<std::int16_t>(*stored));
     // Only a change goes to the board; an unchanged value needs no packet.
-    if (model_.dryer_status.s16le(target_.address) != value) (model_.pending.*target_.flag).set();
+    setup::request_if_changed(model_, target_.address, 2, model_.pending.*target_.flag);
     d.end(kAccept);
 }
 

@@ -3,10 +3,14 @@
 // What the setup dialogs share: how a dialog starts from the dryer's values, how it hands back
 // what changed, and where it sits on the screen.
 
+#include <QPointer>
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 
 #include "dryer/model/dryer_model.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 
 namespace orvane::setup {
@@ -32,6 +36,21 @@ inline bool request_if_changed(DryerModel& m, std::uint16_t address, std::size_t
     return true;
 }
 
+// Requested bytes a dialog edits, and the flag that sends them to the board.
+struct Field {
+    std::uint16_t address;
+    std::size_t size;
+    Flag PendingFlags::*pending;
+};
+
+inline void start_from_confirmed(DryerModel& m, std::span<const Field> fields) {
+    for (const Field& f : fields) start_from_confirmed(m, f.address, f.size, m.pending.*f.pending);
+}
+
+inline void request_if_changed(DryerModel& m, std::span<const Field> fields) {
+    for (const Field& f : fields) request_if_changed(m, f.address, f.size, m.pending.*f.pending);
+}
+
 // Bit helpers for the requested copy of a byte.
 inline void set_bits(DryerModel& m, std::uint16_t address, std::uint8_t mask, bool on) {
     const std::uint8_t v = m.requested_params.get(address);
@@ -39,6 +58,19 @@ inline void set_bits(DryerModel& m, std::uint16_t address, std::uint8_t mask, bo
 }
 inline bool requested_bits(const DryerModel& m, std::uint16_t address, std::uint8_t mask) {
     return (m.requested_params.get(address) & mask) != 0;
+}
+
+inline void enable_all(ui::Dialog& d, std::initializer_list<int> ids, bool on) {
+    for (int id : ids) ui::enable_control(d.client(), id, on);
+}
+
+// A status frame asked for a repaint: the open dialog, if any, shows the requested values again.
+template <typename Setup>
+void refresh(const QPointer<ui::Dialog>& open, Setup& setup) {
+    if (open) {
+        setup.show_state(*open);
+        open->request_repaint();
+    }
 }
 
 // Most setup dialogs open centred over the page, 20 pixels higher.

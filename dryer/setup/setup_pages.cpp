@@ -4,6 +4,7 @@
 #include "dryer/setup/auto_start_wizard.h"
 #include "dryer/setup/drying_mode.h"
 #include "dryer/setup/hardware_setup.h"
+#include "dryer/setup/page_parts.h"
 #include "platform/ui/controls.h"
 
 namespace orvane {
@@ -71,14 +72,8 @@ const SetupPages::Button* find(int id) {
 
 void SetupPages::attach(ui::ScreenWindow& hardware_page, ui::ScreenWindow& extended_page) {
     for (const Button& b : kButtons) {
-        ui::ControlTemplate t;
-        t.type = ui::ControlType::bitmap_button;
-        t.id = b.id;
-        t.text = b.text;
-        t.rect = {b.at.x, b.at.y, 175, 50};
-        t.bitmap_normal = b.normal;
-        t.bitmap_pressed = b.pressed;
-        ui::create_control((b.page == kFirst ? hardware_page : extended_page).client(), t);
+        setup::add_bitmap_button((b.page == kFirst ? hardware_page : extended_page).client(), b.id,
+                                 {b.at.x, b.at.y, 175, 50}, b.normal, b.pressed, false, b.text);
     }
     // The 1 s task keeps these in step with the dryer from here on.
     ui::show_control(extended_page.client(), kHardwareSetup, false);

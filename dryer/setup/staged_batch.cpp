@@ -42,9 +42,16 @@ const TimerEdit kMaxTimeEdit{
 const SetpointTarget kMaxTempEdit{kMaxTempAt, &PendingFlags::pending_max_grain_temperature, 200,
                                   100, 150};
 
-void enable_all(ui::Dialog& d, std::initializer_list<int> ids, bool on) {
-    for (int id : ids) ui::enable_control(d.client(), id, on);
-}
+// What ACCEPT sends when it changed; the criteria send the scheme byte themselves.
+constexpr setup::Field kFields[] = {
+    {kOptions, 1, &PendingFlags::pending_batch_options},
+    {kFlags, 1, &PendingFlags::pending_control_flags},
+    {kSettings, 1, &PendingFlags::display_settings_request},
+    {kMaxTimeAt, 2, &PendingFlags::pending_batch_max_time},
+    {kMaxTempAt, 2, &PendingFlags::pending_max_grain_temperature},
+};
+
+using setup::enable_all;
 
 }  // namespace
 
@@ -66,14 +73,9 @@ ui::DialogHandler StagedBatchSetup::handler() {
 }
 
 void StagedBatchSetup::init(ui::Dialog& d) {
-    PendingFlags& p = model_.pending;
-    setup::start_from_confirmed(model_, kOptions, 1, p.pending_batch_options);
-    setup::start_from_confirmed(model_, kFlags, 1, p.pending_control_flags);
-    setup::start_from_confirmed(model_, kSettings, 1, p.display_settings_request);
-    setup::start_from_confirmed(model_, kMaxTimeAt, 2, p.pending_batch_max_time);
-    setup::start_from_confirmed(model_, kMaxTempAt, 2, p.pending_max_grain_temperature);
+    setup::start_from_confirmed(model_, kFields);
     // The criteria change single bits of the scheme: they start from the dryer's byte.
-    setup::start_from_confirmed(model_, kType, 1, p.pending_moisture_control_type);
+    setup::start_from_confirmed(model_, kType, 1, model_.pending.pending_moisture_control_type);
     open_ = &d;
     setup::raise_by_20(d);
     show_state(d);
@@ -127,10 +129,7 @@ void StagedBatchSetup::show_state(ui::Dialog& d) {
 }
 
 void StagedBatchSetup::refresh() {
-    if (open_) {
-        show_state(*open_);
-        open_->request_repaint();
-    }
+    setup::refresh(open_, *this);
 }
 
 void StagedBatchSetup::time() {
@@ -252,12 +251,7 @@ void StagedBatchSetup::accept(ui::Dialog& d) {
         prompter_.ask(kNoCriteria, kNoCriteriaCaption, ui::Buttons::ok_cancel, ui::Icon::none);
         return;
     }
-    PendingFlags& p = model_.pending;
-    setup::request_if_changed(model_, kOptions, 1, p.pending_batch_options);
-    setup::request_if_changed(model_, kFlags, 1, p.pending_control_flags);
-    setup::request_if_changed(model_, kSettings, 1, p.display_settings_request);
-    setup::request_if_changed(model_, kMaxTimeAt, 2, p.pending_batch_max_time);
-    setup::request_if_changed(model_, kMaxTempAt, 2, p.pending_max_grain_temperature);
+    setup::request_if_changed(model_, kFields);
     mode_selection_.close_if_open();
     d.end(kAccept);
 }

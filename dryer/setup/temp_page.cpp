@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dryer/model/frame_layout.h"
+#include "dryer/setup/page_parts.h"
 #include "dryer/setup/system_font.h"
 #include "platform/ui/controls.h"
 
@@ -106,24 +107,15 @@ std::optional<TempPage::Child> temp_child_of(Window w) {
 
 void TempPage::attach(ui::ScreenWindow& page) {
     for (const ChildSpec& s : kChildren) {
-        auto* w = new ui::ScreenWindow(
-            *page.client(), ui::WindowSpec{s.class_name, s.title, true, s.rect, kFace, false});
         const Child child = s.child;
-        w->on_paint = [this, child](ui::Canvas& c) { paint(child, c); };
-        w->on_command = [this](int id) { press(id); };
-        w->set_shown(true);
-        children_[static_cast<std::size_t>(child)] = w;
+        children_[static_cast<std::size_t>(child)] = setup::add_child_window(
+            page, s.class_name, s.title, s.rect, kFace,
+            [this, child](ui::Canvas& c) { paint(child, c); }, [this](int id) { press(id); });
     }
     for (const Button& b : kButtons) {
-        ui::ControlTemplate t;
-        t.type = ui::ControlType::bitmap_button;
-        t.id = b.id;
-        t.rect = b.rect;
-        t.bitmap_normal = b.normal;
-        t.bitmap_pressed = b.pressed;
         // Until the first paint decides: the single setpoints of a one fan/heater dryer.
-        t.hidden = b.id != kPlenum1 && b.id != kGrain;
-        ui::create_control(child(b.child)->client(), t);
+        setup::add_bitmap_button(child(b.child)->client(), b.id, b.rect, b.normal, b.pressed,
+                                 b.id != kPlenum1 && b.id != kGrain);
     }
 }
 

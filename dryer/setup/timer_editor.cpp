@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dryer/setup/editor_text.h"
+#include "dryer/setup/setup_dialog.h"
 
 namespace orvane {
 namespace {
@@ -79,11 +80,9 @@ void TimerKeypad::load_default(MinSec value) {
 
 bool TimerEditor::open(ShellHost& host, ScreenId owner, const TimerEdit& edit) {
     edit_ = edit;
-    const MinSec confirmed = model_.dryer_status.min_sec(edit.address);
     // A request still waiting for its echo stays as it is, so that CANCEL changes nothing.
-    if (!(model_.pending.*edit.flag).is_set())
-        model_.requested_params.set_min_sec(edit.address, confirmed);
-    keypad_ = TimerKeypad(confirmed);
+    setup::start_from_confirmed(model_, edit.address, 2, model_.pending.*edit.flag);
+    keypad_ = TimerKeypad(model_.dryer_status.min_sec(edit.address));
     return host.run_dialog(kDialog, owner);
 }
 
@@ -124,7 +123,7 @@ void TimerEditor::accept(ui::Dialog& d) {
     }
     model_.requested_params.set_min_sec(edit_.address, entry);
     // Only a change goes to the board; an unchanged value needs no packet.
-    if (model_.dryer_status.min_sec(edit_.address) != entry) (model_.pending.*edit_.flag).set();
+    setup::request_if_changed(model_, edit_.address, 2, model_.pending.*edit_.flag);
     d.end(kAccept);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "dryer/model/frame_layout.h"
+#include "dryer/setup/page_parts.h"
 #include "dryer/setup/system_font.h"
 #include "platform/ui/controls.h"
 
@@ -119,23 +120,14 @@ std::optional<TimerPage::Child> timer_child_of(Window w) {
 
 void TimerPage::attach(ui::ScreenWindow& page) {
     for (const ChildSpec& s : kChildren) {
-        auto* w = new ui::ScreenWindow(
-            *page.client(), ui::WindowSpec{s.class_name, s.title, true, s.rect, kFace, false});
         const Child child = s.child;
-        w->on_paint = [this, child](ui::Canvas& c) { paint(child, c); };
-        w->on_command = [this](int id) { press(id); };
-        w->set_shown(true);
-        children_[static_cast<std::size_t>(child)] = w;
+        children_[static_cast<std::size_t>(child)] = setup::add_child_window(
+            page, s.class_name, s.title, s.rect, kFace,
+            [this, child](ui::Canvas& c) { paint(child, c); }, [this](int id) { press(id); });
     }
-    for (const TimerButton& b : kButtons) {
-        ui::ControlTemplate t;
-        t.type = ui::ControlType::bitmap_button;
-        t.id = b.id;
-        t.rect = {b.at.x, b.at.y, 200, 50};
-        t.bitmap_normal = b.normal;
-        t.bitmap_pressed = b.pressed;
-        ui::create_control(child(b.child)->client(), t);
-    }
+    for (const TimerButton& b : kButtons)
+        setup::add_bitmap_button(child(b.child)->client(), b.id, {b.at.x, b.at.y, 200, 50},
+                                 b.normal, b.pressed);
 }
 
 void TimerPage::press(int id) {

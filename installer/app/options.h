@@ -1,26 +1,19 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/program/command_line.h"
+
 namespace orvane::installer {
 
-struct InstallerOptions {
+struct InstallerOptions : program::PanelOptions {
     std::string disk_root;           // "\Hard Disk"
     std::string usb_root;            // "\Hard Disk2": the flash drive while this folder exists
     std::string shell = "xdg-open";  // the desktop's opener, for "\windows\explorer.exe"
-    bool fullscreen = false;
-    std::string screenshot;  // with exit_after_ms: write a PNG of the surface, then exit
-    int exit_after_ms = 0;
 };
 
-struct ParsedInstallerOptions {
-    std::optional<InstallerOptions> options;
-    std::string error;  // one line for stderr when options is empty and neither flag is set
-    bool help = false;
-    bool version = false;
-};
+using ParsedInstallerOptions = program::Parsed<InstallerOptions>;
 
 // Parses the command line (without the program name). The folders default under `data_home`.
 ParsedInstallerOptions parse_installer_options(const std::vector<std::string>& args,

@@ -5,29 +5,18 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <iterator>
-#include <map>
 #include <vector>
 
 #include "installer/resources/installer_picture.h"
+#include "platform/catalogue/built_catalogue.h"
 #include "platform/ui/canvas.h"
 
 namespace orvane::installer {
 namespace {
 
-using ui::ControlTemplate;
+using catalogue::control;
+using catalogue::disabled;
 using ui::ControlType;
-
-ControlTemplate control(ControlType type, int id, const char* text, ui::Rect rect,
-                        bool disabled = false, unsigned align = 0) {
-    ControlTemplate t;
-    t.type = type;
-    t.id = id;
-    t.text = text;
-    t.rect = rect;
-    t.disabled = disabled;
-    t.align = align;
-    return t;
-}
 
 const std::vector<ui::DialogTemplate>& templates() {
     using T = ControlType;
@@ -37,21 +26,21 @@ const std::vector<ui::DialogTemplate>& templates() {
     static const std::vector<ui::DialogTemplate> list = {
         // The icon (bitmap 101) is painted at (14, 16).
         {dlg::about, "About CopyOrvaneFiles", {280, 110}, {
-            control(T::static_text, ctl::about_text, "Copy Dryer Files Ver 0.02", {60, 20, 210, 22}, false, kLine),
+            control(T::static_text, ctl::about_text, "Copy Dryer Files Ver 0.02", {60, 20, 210, 22}, kLine),
             control(T::push_button, ctl::about_ok, "OK", {60, 66, 90, 32}),
             control(T::push_button, ctl::about_cancel, "Cancel", {165, 66, 90, 32}),
         }},
         {dlg::search, "Searching for USB flash drive...", {360, 180}, {
-            control(T::static_text, ctl::search_text, "Searching... Please wait.", {10, 8, 340, 22}, false, kCentred),
+            control(T::static_text, ctl::search_text, "Searching... Please wait.", {10, 8, 340, 22}, kCentred),
             control(T::progress_bar, ctl::search_progress, "", {10, 36, 340, 22}),
-            control(T::static_text, ctl::search_hint, "Make sure drive is plugged into display.  If not,", {10, 68, 340, 20}, false, kCentred),
-            control(T::static_text, ctl::search_hint2, "please insert drive and wait.", {10, 88, 340, 20}, false, kCentred),
+            control(T::static_text, ctl::search_hint, "Make sure drive is plugged into display.  If not,", {10, 68, 340, 20}, kCentred),
+            control(T::static_text, ctl::search_hint2, "please insert drive and wait.", {10, 88, 340, 20}, kCentred),
             control(T::push_button, ctl::cancel_search, "CANCEL SEARCH", {95, 120, 170, 50}),
         }},
         {dlg::program_list, "Select file to copy from USB to Dryer", {420, 330}, {
             control(T::list_box, ctl::program_list, "", {10, 10, 230, 310}),
             control(T::push_button, ctl::newest, "NEWEST", {255, 10, 155, 50}),
-            control(T::static_text, ctl::newest_note, "(Bottom File)", {255, 62, 155, 20}, false, kCentred),
+            control(T::static_text, ctl::newest_note, "(Bottom File)", {255, 62, 155, 20}, kCentred),
             control(T::push_button, ctl::up, "UP", {255, 90, 155, 50}),
             control(T::push_button, ctl::down, "DOWN", {255, 150, 155, 50}),
             control(T::push_button, ctl::copy_to_dryer, "COPY TO DRYER", {255, 210, 155, 55}),
@@ -61,7 +50,7 @@ const std::vector<ui::DialogTemplate>& templates() {
         {dlg::copy, "Copying dryer files from USB flash drive.", {596, 396}, {
             control(T::list_box, ctl::copy_list, "", {5, 5, 586, 330}),
             control(T::push_button, ctl::copy_cancel, "CANCEL", {5, 342, 200, 48}),
-            control(T::push_button, ctl::copy_ok, "OK", {391, 342, 200, 48}, true),
+            disabled(control(T::push_button, ctl::copy_ok, "OK", {391, 342, 200, 48})),
         }},
     };
     // clang-format on
@@ -234,44 +223,24 @@ QImage draw_icon() {
     return img;
 }
 
-class InstallerCatalogue final : public ui::ResourceCatalogue {
-public:
-    std::optional<ui::Size> bitmap_size(int number) const override {
-        if (number == bmp::icon) return ui::Size{32, 32};
-        if (number == bmp::picture) return ui::Size{kPictureSize.width(), kPictureSize.height()};
-        if (face(number)) return ui::Size{kButtonSize.width(), kButtonSize.height()};
-        return std::nullopt;
+std::vector<catalogue::DrawnCatalogue::Bitmap> bitmaps() {
+    const ui::Size button{kButtonSize.width(), kButtonSize.height()};
+    std::vector<catalogue::DrawnCatalogue::Bitmap> list = {
+        {bmp::icon, ui::Size{32, 32}, draw_icon},
+        {bmp::picture, ui::Size{kPictureSize.width(), kPictureSize.height()}, draw_dryer_picture},
+    };
+    for (const Face& f : kFaces) {
+        list.push_back({f.normal, button, [&f] { return draw_button(f, false); }});
+        list.push_back({f.pressed, button, [&f] { return draw_button(f, true); }});
     }
-    const QImage* bitmap(int number) const override {
-        if (auto it = drawn_.find(number); it != drawn_.end()) return &it->second;
-        if (number == bmp::icon) return &drawn_.emplace(number, draw_icon()).first->second;
-        if (number == bmp::picture) return &drawn_.emplace(number, draw_dryer_picture()).first->second;
-        if (const Face* f = face(number))
-            return &drawn_.emplace(number, draw_button(*f, number == f->pressed)).first->second;
-        return nullptr;
-    }
-    const ui::DialogTemplate* dialog_template(int resource) const override {
-        const auto& all = templates();
-        auto it = std::find_if(all.begin(), all.end(),
-                               [resource](const ui::DialogTemplate& t) { return t.resource == resource; });
-        return it == all.end() ? nullptr : &*it;
-    }
-
-private:
-    static const Face* face(int number) {
-        for (const Face& f : kFaces)
-            if (f.normal == number || f.pressed == number) return &f;
-        return nullptr;
-    }
-    // Drawn on first use, on the GUI thread.
-    mutable std::map<int, QImage> drawn_;
-};
+    return list;
+}
 
 }  // namespace
 
 const ui::ResourceCatalogue& installer_catalogue() {
-    static const InstallerCatalogue catalogue;
-    return catalogue;
+    static const catalogue::DrawnCatalogue drawn(templates(), bitmaps());
+    return drawn;
 }
 
 }  // namespace orvane::installer

@@ -1,6 +1,5 @@
 #include "loader/app/options.h"
 
-#include <charconv>
 #include <filesystem>
 #include <system_error>
 
@@ -16,11 +15,7 @@ std::string loader_usage(const std::string& data_home) {
            "  --port DEV          the serial line to the Display I/O board (default /dev/ttyS0)\n"
            "  --disk-root DIR     the folder standing for \\Hard Disk, made when missing\n"
            "                      (default " + data_home + "/OrvaneDryer/HardDisk)\n"
-           "  --fullscreen        fill the whole screen instead of a 640 x 480 window (default off)\n"
-           "  --screenshot FILE   with --exit-after: write a PNG of the screen to FILE (default none)\n"
-           "  --exit-after MS     end after MS milliseconds (default: run until EXIT TO DRYER)\n"
-           "  --help              show this text and end\n"
-           "  --version           show the version and end\n"
+           + program::panel_usage("EXIT TO DRYER") +
            "  WORD                why the loader was started: MAIN_IO_MISSING, DISPLAY_IO_MISSING,\n"
            "                      NO_FAN_HEATER_PRESENT, INVALID_FH_ADDRESS, CONFLICTING_FH_ADDRESS\n"
            "                      or DIFFERING_SW_VERSIONS opens the network scan at once\n"
@@ -29,54 +24,13 @@ std::string loader_usage(const std::string& data_home) {
 
 ParsedLoaderOptions parse_loader_options(const std::vector<std::string>& args,
                                          const std::string& data_home) {
-    ParsedLoaderOptions result;
     LoaderOptions o;
     o.disk_root = data_home + "/OrvaneDryer/HardDisk";
-    auto fail = [&](std::string message) {
-        result.error = std::move(message);
-        return result;
-    };
-    std::vector<std::string> words;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size() || args[i + 1].empty()) return false;
-            out = args[++i];
-            return true;
-        };
-        if (a == "--help" || a == "-h") {
-            result.help = true;
-            return result;
-        }
-        if (a == "--version") {
-            result.version = true;
-            return result;
-        }
-        if (a == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (a == "--port" || a == "--disk-root" || a == "--screenshot") {
-            std::string v;
-            if (!value(v)) return fail(a + " needs a value");
-            (a == "--port" ? o.port : a == "--disk-root" ? o.disk_root : o.screenshot) = v;
-        } else if (a == "--exit-after") {
-            std::string v;
-            int ms = 0;
-            if (!value(v)) return fail("--exit-after needs a number of milliseconds");
-            const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), ms);
-            if (ec != std::errc() || end != v.data() + v.size() || ms <= 0)
-                return fail("--exit-after needs a number of milliseconds");
-            o.exit_after_ms = ms;
-        } else if (a.size() > 1 && a[0] == '-' && words.empty()) {
-            return fail("unknown option " + a + " (see BootLoader --help)");
-        } else {
-            words.push_back(a);
-        }
-    }
-    for (const std::string& w : words) o.word += (o.word.empty() ? "" : " ") + w;
-    if (!o.screenshot.empty() && o.exit_after_ms == 0)
-        return fail("--screenshot needs --exit-after MS");
-    result.options = o;
-    return result;
+    const program::TextOption texts[] = {{"--port", &o.port}, {"--disk-root", &o.disk_root}};
+    const program::CommandLine line =
+        program::read_command_line(args, "BootLoader", o, texts, /*take_words=*/true);
+    for (const std::string& w : line.words) o.word += (o.word.empty() ? "" : " ") + w;
+    return program::parsed(line, o);
 }
 
 std::string prepare_disk_root(const LoaderOptions& o) {

@@ -1,26 +1,19 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/program/command_line.h"
+
 namespace orvane::loader {
 
-struct LoaderOptions {
+struct LoaderOptions : program::PanelOptions {
     std::string port = "/dev/ttyS0";  // stands for "COM1:"
     std::string disk_root;            // "\Hard Disk"
-    bool fullscreen = false;
-    std::string screenshot;  // with exit_after_ms: write a PNG of the surface, then exit
-    int exit_after_ms = 0;
-    std::string word;  // the loader's command line: the start-up word
+    std::string word;                 // the loader's command line: the start-up word
 };
 
-struct ParsedLoaderOptions {
-    std::optional<LoaderOptions> options;
-    std::string error;  // one line for stderr when options is empty and neither flag is set
-    bool help = false;
-    bool version = false;
-};
+using ParsedLoaderOptions = program::Parsed<LoaderOptions>;
 
 // Parses the command line (without the program name); what remains after the options is
 // the start-up word. The disk root defaults under `data_home`.

@@ -2,27 +2,16 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <algorithm>
-#include <map>
-#include <memory>
 #include <vector>
+
+#include "platform/catalogue/built_catalogue.h"
 
 namespace orvane::loader {
 namespace {
 
-using ui::ControlTemplate;
+using catalogue::control;
+using catalogue::disabled;
 using ui::ControlType;
-
-ControlTemplate control(ControlType type, int id, const char* text, ui::Rect rect,
-                        bool disabled = false) {
-    ControlTemplate t;
-    t.type = type;
-    t.id = id;
-    t.text = text;
-    t.rect = rect;
-    t.disabled = disabled;
-    return t;
-}
 
 const std::vector<ui::DialogTemplate>& templates() {
     using T = ControlType;
@@ -33,7 +22,7 @@ const std::vector<ui::DialogTemplate>& templates() {
             control(T::static_text, ctl::splash_text, "Firmware loader for the dryer's control boards",
                     {20, 42, 340, 22}),
             // The picture (bitmap 113) is painted at (110, 70).
-            control(T::push_button, ctl::splash_button, "Starting...", {140, 185, 100, 32}, true),
+            disabled(control(T::push_button, ctl::splash_button, "Starting...", {140, 185, 100, 32})),
         }},
         {dlg::scan, " SCANNING NETWORK...", {630, 440}, {
             control(T::list_box, ctl::scan_list, "", {5, 5, 620, 365}),
@@ -119,38 +108,13 @@ QImage draw_splash_picture() {
     return img;
 }
 
-class LoaderCatalogue final : public ui::ResourceCatalogue {
-public:
-    std::optional<ui::Size> bitmap_size(int number) const override {
-        if (number == kIconBitmap) return ui::Size{32, 32};
-        if (number == kSplashBitmap) return ui::Size{160, 105};
-        return std::nullopt;
-    }
-    const QImage* bitmap(int number) const override {
-        auto it = drawn_.find(number);
-        if (it != drawn_.end()) return &it->second;
-        if (number == kIconBitmap) return &drawn_.emplace(number, draw_icon()).first->second;
-        if (number == kSplashBitmap)
-            return &drawn_.emplace(number, draw_splash_picture()).first->second;
-        return nullptr;
-    }
-    const ui::DialogTemplate* dialog_template(int resource) const override {
-        const auto& all = templates();
-        auto it = std::find_if(all.begin(), all.end(),
-                               [resource](const ui::DialogTemplate& t) { return t.resource == resource; });
-        return it == all.end() ? nullptr : &*it;
-    }
-
-private:
-    // Drawn on first use, on the GUI thread.
-    mutable std::map<int, QImage> drawn_;
-};
-
 }  // namespace
 
 const ui::ResourceCatalogue& loader_catalogue() {
-    static const LoaderCatalogue catalogue;
-    return catalogue;
+    static const catalogue::DrawnCatalogue drawn(
+        templates(), {{kIconBitmap, ui::Size{32, 32}, draw_icon},
+                      {kSplashBitmap, ui::Size{160, 105}, draw_splash_picture}});
+    return drawn;
 }
 
 }  // namespace orvane::loader
