@@ -48,6 +48,29 @@ TEST(OrvaneDryerProcess, WrongOptionsExitWithTwo) {
     EXPECT_EQ(start(unusable)->wait(), 2);
 }
 
+// --version and --help answer on standard output and end at once: no window, no lock file, no
+// folders made, whatever else the command line asks for.
+TEST(OrvaneDryerProcess, VersionAndHelpAnswerAndEnd) {
+    const struct {
+        const char* option;
+        std::string first_line;
+    } cases[] = {
+        {"--version", std::string("OrvaneDryer ") + ORVANE_PROJECT_VERSION},
+        {"--help", "usage: OrvaneDryer [OPTIONS] [--simulate -- SIMULATOR OPTIONS]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        test::TempFolder dir;
+        auto args = base_args(dir.path());
+        args.push_back(c.option);
+        Dryer d(ORVANE_DRYER_PATH, args, /*read_output=*/true);
+        EXPECT_EQ(d.read_line(20s), c.first_line);
+        EXPECT_EQ(d.wait(20s), 0);
+        EXPECT_FALSE(fs::exists(dir.path() / "disk"));
+        EXPECT_FALSE(fs::exists(dir.path() / "settings.ini.lock"));
+    }
+}
+
 TEST(OrvaneDryerProcess, ASecondStartLeavesAndTheFirstStays) {
     test::TempFolder dir;
     const fs::path shots = dir.path() / "first";
