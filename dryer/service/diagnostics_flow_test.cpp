@@ -587,10 +587,13 @@ TEST(FlowWithSimulator, MoistureOffsetReachesTheSimulatedBoard) {
         for (int i = 0; i < 5; ++i) EXPECT_TRUE(h.click(d.client(), 1046));
         EXPECT_TRUE(h.click(d.client(), 1147));
     });
-    // The simulator keeps the offset and reports it back.
+    // The simulator keeps the offset, says so, and reports it back.
     ASSERT_TRUE(wait_until([&] {
         return s.s16be(232) == -5 && !h.app->model().pending.pending_sensor_cal_232.is_set();
     }));
+    const std::string shown = board.command("show calibration");
+    EXPECT_NE(shown.find("dry moisture -0.5 %"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("wet moisture +0.0 %"), std::string::npos) << shown;
     h.with_dialog([&] { h.click(h.hardware_page(), setup_page::kCalibration); }, [&](ui::Dialog& d) {
         EXPECT_EQ(ui::control_text(d.client(), 1148), "-0.5");
         h.screenshot("sim_moisture_sensor_calibration.png");
