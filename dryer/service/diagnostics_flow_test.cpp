@@ -5,11 +5,13 @@
 
 #include <QApplication>
 #include <chrono>
+#include <map>
 #include <optional>
 #include <set>
 
 #include "dryer/app/testing/simulated_board.h"
 #include "dryer/model/frame_layout.h"
+#include "dryer/service/testing/panel_rows.h"
 #include "dryer/service/testing/service_harness.h"
 #include "dryer/setup/testing/echo_board.h"
 
@@ -33,6 +35,12 @@ struct LimitOnTheWire {
     const char* shown;          // once the panel has repainted it
     std::optional<Bytes> last;  // the last item that leaves for `address`; none at all without
     int lowest, highest;        // every item sent lies in this range
+};
+
+// A box of the light or switch test and the board's bit that marks it.
+struct Box {
+    int id;
+    unsigned byte, bit;
 };
 
 class Flow : public ::testing::Test, protected test::ServiceHarness {
@@ -73,6 +81,7 @@ protected:
     }
 
     void limits_on_the_wire(const std::vector<LimitOnTheWire>& cases);
+    void walk_boxes(ui::Dialog& d, const std::vector<Box>& boxes);
 
     testing::EchoBoard board;
 };
@@ -151,6 +160,62 @@ TEST_F(Flow, LightAndSwitchTestsFollowTheBoardsBytes) {
             ASSERT_TRUE(wait_until([&] { return checked(d, 1132); }));
             board.set(225, 0x80);  // PORT
             ASSERT_TRUE(wait_until([&] { return checked(d, 1133); }));
+            press(d, 1126);
+        });
+        press(diag, 1043);
+    });
+}
+
+// The boxes of the light and switch tests against the board's bytes, walked by the bits of each
+// box's number in its table: every box is set alone in its own pattern of frames, so a box on the
+// wrong bit or byte, or one that sticks, shows.
+void Flow::walk_boxes(ui::Dialog& d, const std::vector<Box>& boxes) {
+    for (unsigned p = 0; (1u << p) < boxes.size(); ++p) {
+        for (bool inverted : {false, true}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "number bit " << p << (inverted ? ", inverted" : ""));
+            const auto on = [&](std::size_t i) { return (((i >> p) & 1u) != 0) != inverted; };
+            std::map<unsigned, std::uint8_t> bytes;
+            for (const Box& b : boxes) bytes[b.byte] = 0;
+            for (std::size_t i = 0; i < boxes.size(); ++i)
+                if (on(i)) bytes[boxes[i].byte] |= static_cast<std::uint8_t>(1u << boxes[i].bit);
+            for (const auto& [k, v] : bytes) board.set(k, v);
+            const bool shown = wait_until([&] {
+                for (std::size_t i = 0; i < boxes.size(); ++i)
+                    if (checked(d, boxes[i].id) != on(i)) return false;
+                return true;
+            });
+            EXPECT_TRUE(shown);
+            for (std::size_t i = 0; i < boxes.size() && !shown; ++i)
+                EXPECT_EQ(checked(d, boxes[i].id), on(i)) << "box " << boxes[i].id;
+        }
+    }
+}
+
+TEST_F(Flow, LightMarksFollowTheirBitsFromTheBoard) {
+    std::vector<Box> boxes;
+    for (const test::LightRow& row : test::kLightRows) {
+        boxes.push_back({row.shorted, 177 + row.connector, row.bit});
+        boxes.push_back({row.activated, 239 + row.connector, row.bit});
+    }
+    run_program();
+    in_diagnostics([&](ui::Dialog& diag) {
+        from_dialog(diag, 1048, [&](ui::Dialog& d) {
+            walk_boxes(d, boxes);
+            press(d, 1124);
+        });
+        press(diag, 1043);
+    });
+}
+
+TEST_F(Flow, SwitchMarksFollowTheirBitsFromTheBoard) {
+    std::vector<Box> boxes;
+    for (const test::SwitchRow& row : test::kSwitchRows)
+        boxes.push_back({row.id, row.byte, row.bit});
+    run_program();
+    in_diagnostics([&](ui::Dialog& diag) {
+        from_dialog(diag, 1049, [&](ui::Dialog& d) {
+            walk_boxes(d, boxes);
             press(d, 1126);
         });
         press(diag, 1043);
