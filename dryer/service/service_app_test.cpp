@@ -600,6 +600,7 @@ struct Seen {
     std::vector<std::uint8_t> requested;
     std::vector<bool> flags;
     std::vector<std::string> controls;
+    std::vector<ui::RecordingCanvas::Call> painted;
     bool operator==(const Seen&) const = default;
 };
 
@@ -614,7 +615,10 @@ protected:
             mid_range_dryer(state == 1);
             crawl_all(idle[state]);
         }
+        // The plenum selected at every opening of the burner differential: pressing it keeps it.
+        const std::string selected_at_opening = "dialog 170, button 1092 ";
         for (const std::string& button : idle[0]) {
+            if (button.find(selected_at_opening) != std::string::npos) continue;
             if (idle[1].count(button) != 0) {
                 ADD_FAILURE() << button << " does nothing";
             }
@@ -636,10 +640,7 @@ protected:
             if (h.paint) {
                 ui::RecordingCanvas c({dialog->client()->width(), dialog->client()->height()});
                 h.paint(*dialog, c);
-                for (const auto* call : c.texts())
-                    out.controls.push_back(
-                        "painted '" + call->text + "' in " + std::to_string(call->color.r) + "," +
-                        std::to_string(call->color.g) + "," + std::to_string(call->color.b));
+                out.painted = c.calls();
             }
             // The controls of every open dialog: the keypad types into the dialog below it.
             for (QObject* child : app->root().children()) {
@@ -731,10 +732,12 @@ protected:
             if (!visited.insert(resource).second) continue;
             for (std::size_t i = 0; i < ids.size(); ++i) {
                 const int id = ids[i];
+                settle_requests();
                 in_path(open, path, [&](ui::Dialog& d) {
                     QApplication::processEvents();
                     const std::vector<QAbstractButton*> now = buttons(d.client());
-                    ASSERT_EQ(now.size(), ids.size()) << name << ": dialog " << resource;
+                    ASSERT_EQ(now.size(), ids.size())
+                        << name << ": dialog " << resource << ", button " << id;
                     const Seen before = seen(&d);
                     const int opened = press_closing_what_opens(d, now[i]);
                     if (opened != 0) {
@@ -751,6 +754,12 @@ protected:
                 });
             }
         }
+    }
+
+    // As if the board had taken every request: nothing pending, each press starts afresh.
+    void settle_requests() {
+        for (std::uint16_t k = 0; k < 300; ++k) req().set(k, s().get(k));
+        for (const CommandItem& item : kCommandItems) (pending().*item.flag).clear();
     }
 
     // A dryer on which every button has something to do: values inside their ranges, every
@@ -777,6 +786,12 @@ protected:
             s().set(frame::printer_options.offset + 1, 0x40);
             s().set(frame::watchdog_setting.offset, 0x07);
             s().set_u16be(frame::moisture_setpoint.offset, 120);
+            s().set_u16be(frame::unload_rate_max.offset, 80);
+            s().set_u16be(frame::unload_rate_min.offset, 20);
+            for (std::uint16_t k = 101; k <= 106; ++k) s().set(k, 0x01);  // burners ON / OFF
+            const std::uint8_t brackets[] = {12, 4, 12, 4};  // bands and steps, outer and inner
+            for (std::uint16_t k = 0; k < 4; ++k) s().set(226 + k, brackets[k]);
+            s().set(frame::data_log_settings.offset, 0x01);  // long-term log on
             clock.set({2031, 7, 4, 5, 2, 15, 0, 0});
         }
         app->tasks().one_second();
@@ -810,17 +825,21 @@ TEST_F(NoDeadEnd, EverySetupPageButtonOpensAsksOrMoves) {
     }
 }
 
-// The service and diagnostics dialogs, and every dialog they open.
-TEST_F(NoDeadEnd, EveryButtonOfTheServiceDialogs) {
+// Every dialog of the two setup pages, and every dialog those open.
+TEST_F(NoDeadEnd, EveryButtonOfEverySetupDialog) {
     struct Root {
         ScreenId page;
         int id;
     };
     const Root roots[] = {
-        {kFirst, setup_page::kCalibration},      {kFirst, setup_page::kWatchdog},
-        {kExtended, setup_page::kDiagnostics},   {kExtended, setup_page::kPrinter},
-        {kExtended, setup_page::kUnloadBushels}, {kExtended, setup_page::kClock},
-        {kExtended, setup_page::kUserSettings},
+        {kFirst, setup_page::kCalibration},           {kFirst, setup_page::kWatchdog},
+        {kExtended, setup_page::kDiagnostics},        {kExtended, setup_page::kPrinter},
+        {kExtended, setup_page::kUnloadBushels},      {kExtended, setup_page::kClock},
+        {kExtended, setup_page::kUserSettings},       {kFirst, setup_page::kDryingMode},
+        {kFirst, setup_page::kMoistureControl},       {kFirst, setup_page::kUnloadParameters},
+        {kFirst, setup_page::kPlenumManager},         {kFirst, setup_page::kBurnerMode},
+        {kExtended, setup_page::kBurnerDifferential}, {kExtended, setup_page::kHardwareSetup},
+        {kExtended, setup_page::kDayLogger},
     };
     expect_no_dead_end([&](std::set<std::string>& idle) {
         for (const Root& r : roots)
