@@ -683,7 +683,7 @@ protected:
         };
         return with_dialog(open, [&](ui::Dialog& d) { descend(d, 0); });
     }
-    // Presses `id` in `d`: the dialog it opens (closed again at once), or 0.
+    // Presses `button` of `d`: the dialog it opens (closed again at once), or 0.
     static int press_closing_what_opens(ui::Dialog& d, QAbstractButton* button) {
         struct Watch {
             bool armed = true;
