@@ -3,11 +3,19 @@
 // flags, the questions asked, a screenshot of each, and every text fitting at 640 x 480.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QRadioButton>
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "dryer/link/command_items.h"
 #include "dryer/model/frame_layout.h"
 #include "dryer/service/moisture_setpoint.h"
 #include "dryer/service/printer_setup.h"
@@ -580,6 +588,280 @@ TEST_F(ServiceApp, MoistureSetpointLongestValuesFit) {
                                 });
                     keys(d, {ms::kExit});
                 });
+}
+
+// ---- No dead ends ---------------------------------------------------------------------------
+
+// What a tap can have done, seen from outside: the screens shown, the questions asked, the
+// requests and their flags, and every control of the open dialog.
+struct Seen {
+    std::vector<bool> screens;
+    std::size_t asked = 0;
+    std::vector<std::uint8_t> requested;
+    std::vector<bool> flags;
+    std::vector<std::string> controls;
+    std::vector<ui::RecordingCanvas::Call> painted;
+    bool operator==(const Seen&) const = default;
+};
+
+class NoDeadEnd : public ServiceApp {
+protected:
+    // The roots' dialogs crawled on two dryers: a button is a dead end when it does nothing on
+    // both; a choice already made or a step at its limit does nothing on one of them only.
+    void expect_no_dead_end(const std::function<void(std::set<std::string>&)>& crawl_all) {
+        std::set<std::string> idle[2];
+        for (int state = 0; state < 2; ++state) {
+            start();
+            mid_range_dryer(state == 1);
+            crawl_all(idle[state]);
+        }
+        // The plenum selected at every opening of the burner differential: pressing it keeps it.
+        const std::string selected_at_opening = "dialog 170, button 1092 ";
+        for (const std::string& button : idle[0]) {
+            if (button.find(selected_at_opening) != std::string::npos) continue;
+            if (idle[1].count(button) != 0) {
+                ADD_FAILURE() << button << " does nothing";
+            }
+        }
+    }
+
+    Seen seen(ui::Dialog* dialog = nullptr) {
+        Seen out;
+        for (unsigned i = 0; i < static_cast<unsigned>(ScreenId::count); ++i) {
+            const auto id = static_cast<ScreenId>(i);
+            out.screens.push_back(app->screens().exists(id) && app->screens().visible(id));
+        }
+        out.asked = prompter.asked.size();
+        for (std::uint16_t k = 0; k < 300; ++k) out.requested.push_back(req().get(k));
+        for (const CommandItem& item : kCommandItems)
+            out.flags.push_back((pending().*item.flag).is_set());
+        if (dialog != nullptr) {
+            const ui::DialogHandler h = app->screens().dialog_handlers.at(dialog->resource())();
+            if (h.paint) {
+                ui::RecordingCanvas c({dialog->client()->width(), dialog->client()->height()});
+                h.paint(*dialog, c);
+                out.painted = c.calls();
+            }
+            // The controls of every open dialog: the keypad types into the dialog below it.
+            for (QObject* child : app->root().children()) {
+                auto* open = dynamic_cast<ui::Dialog*>(child);
+                if (open == nullptr || open->ended()) continue;
+                QWidget* dialog_client = open->client();
+                for (QWidget* w : dialog_client->findChildren<QWidget*>()) {
+                    const int id = ui::control_id(w);
+                    std::string state = std::to_string(id) +
+                                        (w->isVisible() ? " shown" : " hidden") +
+                                        (w->isEnabled() ? "" : " greyed");
+                    if (id >= 0) state += " '" + ui::control_text(dialog_client, id) + "'";
+                    if (auto* b = qobject_cast<QAbstractButton*>(w))
+                        state += b->isChecked() ? " [x]" : " [ ]";
+                    out.controls.push_back(state);
+                }
+            }
+        }
+        return out;
+    }
+    // The buttons a finger can press: shown, not greyed; marks and choices excluded.
+    static std::vector<QAbstractButton*> buttons(QWidget* client) {
+        std::vector<QAbstractButton*> found;
+        for (QAbstractButton* b : client->findChildren<QAbstractButton*>()) {
+            if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) continue;
+            if (!b->isVisible() || !b->isEnabled() || ui::control_id(b) < 0) continue;
+            found.push_back(b);
+        }
+        return found;
+    }
+    // Opens the dialog at the end of `path` afresh: the first step opens the first dialog, each
+    // id after it is pressed in the dialog before.
+    int in_path(const std::function<void()>& open, const std::vector<int>& path,
+                const std::function<void(ui::Dialog&)>& inside) {
+        std::function<void(ui::Dialog&, std::size_t)> descend = [&](ui::Dialog& d, std::size_t i) {
+            if (i == path.size()) return inside(d);
+            const int opened = with_dialog([&] { click(d.client(), path[i]); },
+                                           [&](ui::Dialog& next) { descend(next, i + 1); });
+            EXPECT_NE(opened, 0) << "the way there, button " << path[i];
+        };
+        return with_dialog(open, [&](ui::Dialog& d) { descend(d, 0); });
+    }
+    // Presses `button` of `d`: the dialog it opens (closed again at once), or 0.
+    static int press_closing_what_opens(ui::Dialog& d, QAbstractButton* button) {
+        struct Watch {
+            bool armed = true;
+            int opened = 0;
+            std::function<void()> look;
+        };
+        // A dialog may open after the press returns: look again until the press has settled.
+        auto watch = std::make_shared<Watch>();
+        std::weak_ptr<Watch> weak = watch;
+        watch->look = [weak, &d] {
+            const auto w = weak.lock();
+            if (!w || !w->armed) return;
+            ui::Dialog* top = ui::Dialog::top();
+            if (top != nullptr && top != &d) {
+                w->opened = top->resource();
+                top->end(-1);
+                return;
+            }
+            ui::test::soon(w->look);
+        };
+        ui::test::soon(watch->look);
+        button->click();
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        watch->armed = false;
+        return watch->opened;
+    }
+
+    // Every button of the dialog that `open` opens, and of every dialog those open in turn, each
+    // pressed in a fresh opening: it closes the dialog, opens another, asks, or changes what the
+    // dialog shows or requests.
+    void crawl(const std::string& name, const std::function<void()>& open,
+               std::set<std::string>& idle) {
+        std::deque<std::vector<int>> paths{{}};
+        std::set<int> visited;
+        while (!paths.empty()) {
+            const std::vector<int> path = paths.front();
+            paths.pop_front();
+            std::vector<int> ids;  // the buttons in the order found, ids may repeat
+            int resource = 0;      // the innermost dialog's
+            in_path(open, path, [&](ui::Dialog& d) {
+                QApplication::processEvents();
+                resource = d.resource();
+                for (QAbstractButton* b : buttons(d.client())) ids.push_back(ui::control_id(b));
+            });
+            ASSERT_NE(resource, 0) << name;
+            if (!visited.insert(resource).second) continue;
+            for (std::size_t i = 0; i < ids.size(); ++i) {
+                const int id = ids[i];
+                settle_requests();
+                in_path(open, path, [&](ui::Dialog& d) {
+                    QApplication::processEvents();
+                    const std::vector<QAbstractButton*> now = buttons(d.client());
+                    ASSERT_EQ(now.size(), ids.size())
+                        << name << ": dialog " << resource << ", button " << id;
+                    const Seen before = seen(&d);
+                    const int opened = press_closing_what_opens(d, now[i]);
+                    if (opened != 0) {
+                        std::vector<int> next = path;
+                        next.push_back(id);
+                        paths.push_back(next);
+                        return;
+                    }
+                    if (d.ended()) return;
+                    QApplication::processEvents();
+                    if (seen(&d) == before)
+                        idle.insert(name + ": dialog " + std::to_string(resource) + ", button " +
+                                    std::to_string(id) + " (" + now[i]->text().toStdString() + ")");
+                });
+            }
+        }
+    }
+
+    // As if the board had taken every request: nothing pending, each press starts afresh.
+    void settle_requests() {
+        for (std::uint16_t k = 0; k < 300; ++k) req().set(k, s().get(k));
+        for (const CommandItem& item : kCommandItems) (pending().*item.flag).clear();
+    }
+
+    // A dryer on which every button has something to do: values inside their ranges, every
+    // page button shown.
+    void mid_range_dryer(bool other = false) {
+        s().set(183, 0x06);  // 4 inch meter roll; hardware setup allowed
+        s().set(frame::dryer_family.offset, 0x00);
+        s().set(frame::fan_heater_count_code.offset, 1);
+        s().set(frame::bushel_calibration.offset, 100);
+        s().set(236, 190);
+        s().set(237, 32);
+        s().set(frame::printer_bin_number.offset, 5);
+        s().set(frame::printer_grain_type.offset, 1);
+        s().set(frame::moisture_control_type.offset, 4);  // 5 SPEED: the M/C button's dialog
+        s().set_u16be(frame::moisture_setpoint.offset, 155);
+        clock.set({2009, 5, 21, 4, 14, 3, 22, 0});
+        if (other) {
+            // The same dryer with each choice on another option, each value elsewhere.
+            s().set(frame::bushel_calibration.offset, 60);
+            s().set(236, 200);
+            s().set(237, 20);
+            s().set(frame::printer_bin_number.offset, 98);
+            s().set(frame::printer_grain_type.offset, 3);
+            s().set(frame::printer_options.offset + 1, 0x40);
+            s().set(frame::watchdog_setting.offset, 0x07);
+            s().set_u16be(frame::moisture_setpoint.offset, 120);
+            s().set_u16be(frame::unload_rate_max.offset, 80);
+            s().set_u16be(frame::unload_rate_min.offset, 20);
+            for (std::uint16_t k = 101; k <= 106; ++k) s().set(k, 0x01);  // burners ON / OFF
+            const std::uint8_t brackets[] = {12, 4, 12, 4};  // bands and steps, outer and inner
+            for (std::uint16_t k = 0; k < 4; ++k) s().set(226 + k, brackets[k]);
+            s().set(frame::data_log_settings.offset, 0x01);  // long-term log on
+            clock.set({2031, 7, 4, 5, 2, 15, 0, 0});
+        }
+        app->tasks().one_second();
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(NoDeadEnd, EverySetupPageButtonOpensAsksOrMoves) {
+    mid_range_dryer();
+    for (ScreenId page : {kFirst, kExtended}) {
+        const auto show_page = [&] {
+            for (ScreenId other : {ScreenId::auto_start, kFirst, kExtended})
+                app->screens().show(other, false);
+            app->screens().show(page, true);
+            QApplication::processEvents();
+        };
+        show_page();
+        std::vector<int> ids;
+        for (QAbstractButton* b : buttons(window(page)->client())) ids.push_back(ui::control_id(b));
+        EXPECT_GE(ids.size(), page == kFirst ? 8u : 12u);
+        for (int id : ids) {
+            show_page();
+            prompter.asked.clear();
+            const Seen before = seen();
+            const int opened = with_dialog([&] { EXPECT_TRUE(click(window(page)->client(), id)); },
+                                           [](ui::Dialog& d) { d.end(-1); });
+            for (const auto& q : prompter.asked) EXPECT_NE(q.text, kNotAvailableYet) << id;
+            EXPECT_TRUE(opened != 0 || !(seen() == before))
+                << "page button " << id << " does nothing";
+        }
+    }
+}
+
+// Every dialog of the two setup pages, and every dialog those open.
+TEST_F(NoDeadEnd, EveryButtonOfEverySetupDialog) {
+    struct Root {
+        ScreenId page;
+        int id;
+    };
+    const Root roots[] = {
+        {kFirst, setup_page::kCalibration},           {kFirst, setup_page::kWatchdog},
+        {kExtended, setup_page::kDiagnostics},        {kExtended, setup_page::kPrinter},
+        {kExtended, setup_page::kUnloadBushels},      {kExtended, setup_page::kClock},
+        {kExtended, setup_page::kUserSettings},       {kFirst, setup_page::kDryingMode},
+        {kFirst, setup_page::kMoistureControl},       {kFirst, setup_page::kUnloadParameters},
+        {kFirst, setup_page::kPlenumManager},         {kFirst, setup_page::kBurnerMode},
+        {kExtended, setup_page::kBurnerDifferential}, {kExtended, setup_page::kHardwareSetup},
+        {kExtended, setup_page::kDayLogger},
+    };
+    expect_no_dead_end([&](std::set<std::string>& idle) {
+        for (const Root& r : roots)
+            crawl(
+                "page button " + std::to_string(r.id),
+                [&] { app->screens().screen_command(r.page, r.id); }, idle);
+    });
+}
+
+TEST_F(NoDeadEnd, EveryButtonOfTheViewAndMoistureDialogs) {
+    expect_no_dead_end([&](std::set<std::string>& idle) {
+        crawl(
+            "system information",
+            [&] { app->screens().screen_command(ScreenId::view_selection, cmd::system_info); },
+            idle);
+        crawl(
+            "release notes",
+            [&] { app->screens().screen_command(ScreenId::view_selection, cmd::software_info); },
+            idle);
+        crawl(
+            "M/C", [&] { click_main(cmd::misc); }, idle);
+    });
 }
 
 }  // namespace

@@ -244,6 +244,117 @@ TEST_F(ServiceFlow, MoistureSetpointFromTheMcButton) {
     EXPECT_EQ(seen, ms::kDialog);
 }
 
+// The clock item (minute, hour, day, month, year modulo 100) after Set Time / Date: the 12-hour
+// fields back in 24-hour form, the year's wrap, and a date that does not exist held back.
+struct ClockOnTheWire {
+    const char* what;
+    LocalTime opened;
+    std::vector<int> keys;  // ACCEPT / EXIT follows
+    Bytes item;             // every clock item once accepted
+};
+
+TEST_F(ServiceFlow, SetTimeClockItemsForTheBoard) {
+    const ClockOnTheWire cases[] = {
+        {"00:30 accepted unchanged", {2009, 5, 21, 4, 0, 30, 0, 0}, {}, {30, 0, 21, 5, 9}},
+        {"00:30, PM is half past noon", {2009, 5, 21, 4, 0, 30, 0, 0}, {1047}, {30, 12, 21, 5, 9}},
+        {"12:45 PM, AM is 00:45", {2009, 5, 21, 4, 12, 45, 0, 0}, {1048}, {45, 0, 21, 5, 9}},
+        {"11 PM, hour up is noon", {2009, 5, 21, 4, 23, 5, 0, 0}, {1210}, {5, 12, 21, 5, 9}},
+        {"year up from 2050", {2050, 6, 1, 3, 9, 0, 0, 0}, {1060}, {0, 9, 1, 6, 0}},
+        {"year down from 2000", {2000, 6, 1, 4, 9, 0, 0, 0}, {1059}, {0, 9, 1, 6, 50}},
+    };
+    run_program();
+    for (const ClockOnTheWire& c : cases) {
+        SCOPED_TRACE(c.what);
+        clock.set(c.opened);
+        let_packets_pass(2);
+        const std::size_t mark = board.items().size();
+        EXPECT_EQ(from_page(kExtended, setup_page::kClock,
+                            [&](ui::Dialog& d) {
+                                for (int k : c.keys) EXPECT_TRUE(click(d.client(), k)) << k;
+                                keys(d, {st::kAccept});
+                            }),
+                  st::kDialog);
+        EXPECT_TRUE(sent(53, mark, c.item));
+        const std::size_t after = board.items().size();
+        ASSERT_TRUE(wait_until([&] { return board.items_at(53, after).size() >= 2; }));
+        for (const auto& item : board.items_at(53, after))
+            EXPECT_EQ(item.data, c.item) << "the clock stays set";
+    }
+}
+
+TEST_F(ServiceFlow, SetTimeImpossibleDateNeverReachesTheBoard) {
+    clock.set({2009, 2, 28, 6, 9, 15, 0, 0});
+    run_program();
+    const std::size_t mark = board.items().size();
+    from_page(kExtended, setup_page::kClock, [&](ui::Dialog& d) {
+        keys(d, {st::kDateUp, st::kDateUp, st::kDateUp});
+        EXPECT_EQ(text(d, st::kDate), " 31");
+        keys(d, {st::kAccept});
+        EXPECT_FALSE(d.ended()) << "refused";
+        let_packets_pass(3);
+        keys(d, {st::kCancel});
+    });
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(prompter.asked[0].text, "FEBRUARY 31, 2009 does not exist. Please correct the date.");
+    ASSERT_TRUE(wait_until([&] { return board.items_at(53, mark).size() >= 3; }));
+    for (const auto& item : board.items_at(53, mark))
+        EXPECT_EQ(item.data, (Bytes{15, 9, 28, 2, 9}));
+}
+
+TEST_F(ServiceFlow, PrinterBinWrapsOnTheWire) {
+    const struct {
+        std::uint8_t bin;
+        int key;
+        std::uint8_t sent;
+    } cases[] = {{0, pr::kDecrease, 99}, {99, pr::kIncrease, 0}, {50, pr::kIncrease, 51}};
+    run_program();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int{c.bin});
+        board.set(frame::printer_bin_number.offset, c.bin);
+        ASSERT_TRUE(wait_until([&] { return s().get(202) == c.bin; }));
+        const std::size_t mark = board.items().size();
+        from_page(kExtended, setup_page::kPrinter, [&](ui::Dialog& d) {
+            keys(d, {c.key, pr::kAccept});
+        });
+        EXPECT_TRUE(sent(202, mark, {c.sent}));
+        ASSERT_TRUE(wait_until([&] { return s().get(202) == c.sent; }));
+    }
+}
+
+// The moisture keypad's uses in one run, by the ids of its keys: "1" 1163, "2" 1164, "5" 1161,
+// "9" 1159, DELETE 1167, ACCEPT 1168. The setpoint leaves high byte first.
+TEST_F(ServiceFlow, MoistureKeypadUsesOnTheWire) {
+    const struct {
+        const char* what;
+        std::vector<int> keys;
+        Bytes sent;
+    } uses[] = {
+        {"1, 5, 5", {1163, 1161, 1161}, {0x00, 155}},
+        {"1, 5, 5, DELETE", {1163, 1161, 1161, 1167}, {0x00, 15}},
+        {"a second use from 0", {1164}, {0x00, 2}},
+        {"DELETE first, from 0 as well", {1167, 1159}, {0x00, 9}},
+    };
+    board.set(frame::moisture_control_type.offset, 4);  // 5 SPEED
+    board.set(frame::moisture_setpoint.offset + 1, 180);
+    run_program();
+    for (const auto& u : uses) {
+        SCOPED_TRACE(u.what);
+        const std::size_t mark = board.items().size();
+        with_dialog([&] { click_main(cmd::misc); },
+                    [&](ui::Dialog& d) {
+                        EXPECT_EQ(with_dialog([&] { click(d.client(), ms::kModify); },
+                                              [&](ui::Dialog& k) {
+                                                  for (int id : u.keys) keys(k, {id});
+                                                  keys(k, {1168});
+                                              }),
+                                  mk::kDialog);
+                        keys(d, {ms::kExit});
+                    });
+        EXPECT_TRUE(sent(199, mark, u.sent));
+        ASSERT_TRUE(wait_until([&] { return s().u16be(199) == (u.sent[0] << 8 | u.sent[1]); }));
+    }
+}
+
 // ---- The clock across a restart -------------------------------------------------------------
 
 // The program with the display's own clock, as on a panel where it may not set the machine's.

@@ -45,11 +45,13 @@ public:
     }
 
     const std::string& port() const { return port_; }
-    void command(const std::string& line) {
+    // Returns what the command prints ("show calibration").
+    std::string command(const std::string& line) {
         std::lock_guard lock(mutex_);
-        board_.command(line);
+        const sim::CommandResult result = board_.command(line);
         change_sent_.reset();
         change_waiting_ = true;
+        return result.output;
     }
     // When the first frame after the last command went out: the change reached the line.
     std::optional<Steady::time_point> change_sent() const {
