@@ -95,7 +95,9 @@ names_dependencies() {
     for p in "${programs[@]}" "${modules[@]}"; do
         [[ -f build/release/bin/$p ]] || continue
         for lib in $(readelf -d "build/release/bin/$p" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-            path=$(ldd "build/release/bin/$p" | awk -v l="$lib" '$1 == l {print $3}')
+            # The dynamic loader is listed by its path ("/lib64/ld-linux-x86-64.so.2 (0x...)").
+            path=$(ldd "build/release/bin/$p" |
+                awk -v l="$lib" '$1 == l {print $3} $1 ~ "/" l "$" {print $1}')
             pkg=$(dpkg -S "$path" 2>/dev/null | head -1 | cut -d: -f1)
             [[ -z $pkg ]] && pkg=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -1 | cut -d: -f1)
             [[ -z $pkg ]] && { echo "$p: no package owns $lib ($path)"; ok=1; continue; }
