@@ -117,12 +117,18 @@ Rect text_layout(std::string_view utf8, Rect r, Font f, unsigned align) {
                               static_cast<int>(std::ceil(layout.bottom())));
 }
 
-QtCanvas::QtCanvas(QPaintDevice& device) : device_(device), painter_(&device) {
+QtCanvas::QtCanvas(QPaintDevice& device, std::optional<QRect> exposed)
+    : device_(device), painter_(&device), exposed_(exposed) {
     painter_.setRenderHint(QPainter::TextAntialiasing);
 }
 
 Size QtCanvas::size() const {
     return {device_.width(), device_.height()};
+}
+
+Rect QtCanvas::exposed() const {
+    if (!exposed_) return Canvas::exposed();
+    return {exposed_->left(), exposed_->top(), exposed_->width(), exposed_->height()};
 }
 
 void QtCanvas::fill_rect(Rect r, Color c) {
@@ -147,6 +153,12 @@ void QtCanvas::pixel(Point p, Color c) {
 }
 
 void QtCanvas::text(std::string_view utf8, Rect r, Font f, Color c, unsigned align) {
+    // Laying a text out costs more than drawing it; one that cannot show is skipped. Qt keeps
+    // a text to its rectangle; the margin covers ink that antialiasing puts just beside it.
+    if (exposed_ && !exposed_->intersects(QRect(r.left, r.top, r.width, r.height)
+                                              .adjusted(-kTextInkMargin, -kTextInkMargin,
+                                                        kTextInkMargin, kTextInkMargin)))
+        return;
     painter_.setFont(panel_font(f));
     painter_.setPen(qcolor(c));
     painter_.drawText(QRect(r.left, r.top, r.width, r.height), qt_text_flags(align),

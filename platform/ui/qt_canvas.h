@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/canvas.h"
@@ -12,9 +13,11 @@ namespace orvane::ui {
 // as it lives; the device must outlive it.
 class QtCanvas : public Canvas {
 public:
-    explicit QtCanvas(QPaintDevice& device);
+    // `exposed`: the part a widget's paint event shows; texts wholly outside it are not laid out.
+    explicit QtCanvas(QPaintDevice& device, std::optional<QRect> exposed = std::nullopt);
 
     Size size() const override;
+    Rect exposed() const override;
     void fill_rect(Rect r, Color c) override;
     void line(Point from, Point to, int pen_width, Color c) override;
     void polyline(std::span<const Point> points, int pen_width, Color c) override;
@@ -27,7 +30,11 @@ public:
 private:
     QPaintDevice& device_;
     QPainter painter_;
+    std::optional<QRect> exposed_;
 };
+
+// How far beside its rectangle a text's ink may reach.
+inline constexpr int kTextInkMargin = 4;
 
 // The panel's typeface at a pixel height and weight (400 normal, 700 bold).
 QFont panel_font(Font f);
