@@ -49,18 +49,6 @@ void RecordingCanvas::text(std::string_view utf8, Rect r, Font f, Color c, unsig
 
 namespace {
 
-Rect around(std::span<const Point> points, int margin) {
-    if (points.empty()) return {};
-    int l = points[0].x, t = points[0].y, r = l, b = t;
-    for (Point p : points) {
-        l = std::min(l, p.x);
-        t = std::min(t, p.y);
-        r = std::max(r, p.x);
-        b = std::max(b, p.y);
-    }
-    return Rect::from_corners(l - margin, t - margin, r + 1 + margin, b + 1 + margin);
-}
-
 Rect grown(Rect r, int margin) {
     return {r.left - margin, r.top - margin, r.width + 2 * margin, r.height + 2 * margin};
 }
