@@ -18,6 +18,22 @@ function(orvane_install_program target)
   endif()
 endfunction()
 
+# A part of a program that only some panels use, loaded when it is switched on (module.h).
+function(orvane_add_module name)
+  cmake_parse_arguments(M "" "" "LIBS" ${ARGN})
+  add_library(${name} MODULE ${M_UNPARSED_ARGUMENTS})
+  orvane_warnings(${name})
+  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+                        CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_link_libraries(${name} PRIVATE ${M_LIBS})
+  # Everything it needs is linked in or named: a missing piece fails the build, not the panel.
+  # (A sanitizer's runtime comes with the program instead.)
+  if(NOT ORVANE_SANITIZE)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
+  install(TARGETS ${name} LIBRARY DESTINATION usr/lib/orvane-display/modules)
+endfunction()
+
 # What every program on the panel shares.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/WarningBitmaps
         DESTINATION usr/share/orvane-display)

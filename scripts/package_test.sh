@@ -9,6 +9,9 @@ cd "$(dirname "$0")/.."
 # The programs the package must hold. Every one listed must be built and packaged: a missing
 # one fails. A program with a service of its own must bring its unit.
 programs=(OrvaneDryer BootLoader CopyOrvaneFiles dryer-sim dryer-logs)
+# The parts OrvaneDryer loads only when they are switched on: the remote view and MQTT.
+modules=(orvane-remote-view.so orvane-mqtt.so)
+module_dir=/usr/lib/orvane-display/modules
 declare -A unit_of=([OrvaneDryer]=orvane-dryer.service [BootLoader]=orvane-bootloader.service
                     [CopyOrvaneFiles]=orvane-copyfiles.service)
 
@@ -69,6 +72,12 @@ holds_panel_files() {
     return $ok
 }
 check "the package holds every program and its service: ${programs[*]}" holds_programs
+holds_modules() {
+    local m ok=0
+    for m in "${modules[@]}"; do in_package "$module_dir/$m" || ok=1; done
+    return $ok
+}
+check "the package holds the modules: ${modules[*]}" holds_modules
 check "the package holds the sample WarningBitmaps folder" holds_sample_folder
 check "the package holds the panel's services, rules, launchers and settings" holds_panel_files
 check "the environment file is a conffile" \
@@ -79,14 +88,16 @@ depends=$(dpkg-deb -f "$deb" Depends | tr ',|' '\n\n' | sed 's/(.*//; s/ //g')
 depends_on() { grep -qxF "$1" <<<"$depends"; }
 names_dependencies() {
     local ok=0 p lib path pkg
-    for pkg in libqt6gui6 libqt6widgets6 libqt6opengl6 libsqlite3-0 libvncserver1 \
+    for pkg in libqt6gui6 libqt6widgets6 libqt6opengl6 libsqlite3-0 libvncserver1 libmosquitto1 \
                fonts-dejavu-core fonts-dejavu-extra adduser; do
         depends_on "$pkg" || { echo "Depends lacks $pkg"; ok=1; }
     done
-    for p in "${programs[@]}"; do
-        [[ -x build/release/bin/$p ]] || continue
+    for p in "${programs[@]}" "${modules[@]}"; do
+        [[ -f build/release/bin/$p ]] || continue
         for lib in $(readelf -d "build/release/bin/$p" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-            path=$(ldd "build/release/bin/$p" | awk -v l="$lib" '$1 == l {print $3}')
+            # The dynamic loader is listed by its path ("/lib64/ld-linux-x86-64.so.2 (0x...)").
+            path=$(ldd "build/release/bin/$p" |
+                awk -v l="$lib" '$1 == l {print $3} $1 ~ "/" l "$" {print $1}')
             pkg=$(dpkg -S "$path" 2>/dev/null | head -1 | cut -d: -f1)
             [[ -z $pkg ]] && pkg=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -1 | cut -d: -f1)
             [[ -z $pkg ]] && { echo "$p: no package owns $lib ($path)"; ok=1; continue; }
@@ -186,6 +197,18 @@ screenshot_run() {
 }
 check "OrvaneDryer --simulate runs from the installed files and writes a 640 x 480 screenshot" \
     screenshot_run
+modules_run() {
+    local d=$work/modules said
+    mkdir -p "$d"
+    printf '[Software\\Tarsk\\OrvaneDryer\\RemoteView]\nENABLED=hex:01\nPASSWORD=pkg\nPORT=%s\n' \
+        $((20000 + RANDOM % 20000)) >"$d/settings.ini"
+    said=$(QT_QPA_PLATFORM=offscreen HOME=$d "$bin/OrvaneDryer" --simulate --disk-root "$d/disk" \
+        --settings "$d/settings.ini" --mqtt mqtt://127.0.0.1:1 --exit-after 2000 2>&1) || return 1
+    grep -q "remote view listening on" <<<"$said" && grep -q "mqtt: publishing dryer" <<<"$said" ||
+        { echo "$said"; return 1; }
+}
+check "the installed OrvaneDryer loads its remote view and MQTT modules when they are on" \
+    modules_run
 
 echo "package: $passed passed, $failed failed"
 ((failed == 0))

@@ -84,10 +84,19 @@ TEST(OrvaneDryerProcess, ASecondStartLeavesAndTheFirstStays) {
     ASSERT_FALSE(fs::is_empty(shots));
 
     const fs::path second_shot = dir.path() / "second.png";
+    const fs::path second_err = dir.path() / "second.txt";
     auto second_args = base_args(dir.path());
     second_args.insert(second_args.end(), {"--screenshot", second_shot.string(), "--exit-after", "3000"});
-    EXPECT_EQ(start(second_args)->wait(), 0);
+    EXPECT_EQ(Dryer(ORVANE_DRYER_PATH, second_args, false, second_err.string()).wait(), 0);
     EXPECT_FALSE(fs::exists(second_shot));  // it never ran a screen of its own
+    // The first answered the knock.
+    std::ifstream in(second_err);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(said.find("OrvaneDryer: already running with " +
+                        (dir.path() / "settings.ini").string() + " (process " +
+                        std::to_string(first->pid()) + "); brought it to the front\n"),
+              std::string::npos)
+        << said;
 
     EXPECT_TRUE(first->running());
 }

@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     if (std::getenv("ORVANE_REPORT_STARTUP")) dryer.root().installEventFilter(&first_paint);
     dryer.root().show_on_panel(options.fullscreen);
     // Off unless the settings switch it on.
-    const auto remote_view = ui::RemoteView::from_settings(
+    const auto remote_view = ui::remote_view_from_settings(
         dryer.root(), dryer.registry(), std::string(kSettingsKey) + "\\RemoteView", "OrvaneDryer");
     instance.listen([&dryer] {
         dryer.root().raise();

@@ -97,11 +97,16 @@ int remove_mqtt_device(const AppOptions& options) {
     // A connection of its own: a running display keeps its session and its last will.
     c.client_id += "-remove";
     c.will_topic.clear();
-    MqttPublisher publisher(c, [](const std::string& line) {
+    std::string error;
+    const auto publisher = load_mqtt_publisher(c, [](const std::string& line) {
         std::fprintf(stderr, "OrvaneDryer: %s\n", line.c_str());
-    });
-    DryerMonitor(r.setup->monitor, publisher).remove_device();
-    if (!publisher.flush(std::chrono::seconds(30))) {
+    }, &error);
+    if (!publisher) {
+        std::fprintf(stderr, "OrvaneDryer: mqtt: %s\n", error.c_str());
+        return 1;
+    }
+    DryerMonitor(r.setup->monitor, *publisher).remove_device();
+    if (!publisher->flush(std::chrono::seconds(30))) {
         std::fprintf(stderr, "OrvaneDryer: mqtt: could not remove dryer %s from %s:%d\n",
                      r.setup->monitor.device_id.c_str(), c.host.c_str(), c.port);
         return 1;

@@ -2,7 +2,7 @@
 
 #include <sys/types.h>
 
-#include <QLocalServer>
+#include <QSocketNotifier>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,7 +11,8 @@ namespace orvane {
 
 // One OrvaneDryer per settings file. The running one holds a lock on a file beside the settings
 // (the kernel drops it with the process, however it ends); a later start finds the lock taken,
-// asks the running one to come to the front and leaves.
+// asks the running one to come to the front and leaves. The knock goes over a unix socket in
+// the abstract namespace: it goes with the process and leaves no file behind.
 class SingleInstance {
 public:
     explicit SingleInstance(const std::string& settings_file);
@@ -38,9 +39,10 @@ private:
     std::string lock_file_;
     std::string name_;
     int fd_ = -1;
+    int listen_fd_ = -1;
     pid_t holder_ = 0;
     std::string error_;
-    std::unique_ptr<QLocalServer> server_;
+    std::unique_ptr<QSocketNotifier> knocks_;
 };
 
 }  // namespace orvane

@@ -18,7 +18,10 @@ void wire_dryer_picture(DryerApp& app) {
                                ui::Buttons::ok, ui::Icon::none);
         });
     };
-    window->on_paint = [picture](ui::Canvas& canvas) { picture->paint(canvas); };
+    // The animation asks for the whole window ten times a second; only a few icons move.
+    ui::paint_changes_only(
+        *window, [picture](ui::Canvas& canvas) { picture->draw(canvas); },
+        [picture] { picture->check_unload_manual(); });
 }
 
 }  // namespace orvane

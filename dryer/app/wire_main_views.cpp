@@ -11,13 +11,14 @@ void wire_main_views(DryerApp& app) {
     DryerScreens& screens = app.screens();
     const DryerModel& model = app.model();
 
-    screens.window(ScreenId::custom_view)->on_paint = [&model](ui::Canvas& c) {
-        PlenumPanels(model).paint(c);
-    };
+    // Both are asked to repaint whole several times a second for a value or a blink.
+    ui::paint_changes_only(*screens.window(ScreenId::custom_view),
+                           [&model](ui::Canvas& c) { PlenumPanels(model).paint(c); });
     const std::uint8_t& blink_flags = app.tasks().state().blink_flags;
-    screens.window(ScreenId::right_status_bar)->on_paint = [&model, &blink_flags](ui::Canvas& c) {
-        StateBar(model, blink_flags).paint(c);
-    };
+    ui::paint_changes_only(*screens.window(ScreenId::right_status_bar),
+                           [&model, &blink_flags](ui::Canvas& c) {
+                               StateBar(model, blink_flags).paint(c);
+                           });
     Shell& shell = app.shell();
     screens.window(ScreenId::batch_drying)->on_paint = [&model, &shell](ui::Canvas& c) {
         BatchTimers(model, [&shell] { shell.batch_button_arrangement(); }).paint(c);

@@ -16,9 +16,9 @@ void say(const std::string& line) {
 
 // The publisher and what the dryer publishes through it, kept by the hooks that feed them.
 struct Monitoring {
-    explicit Monitoring(const MqttSetup& setup)
-        : publisher(setup.connection, say), monitor(setup.monitor, publisher) {}
-    MqttPublisher publisher;
+    Monitoring(const MqttSetup& setup, std::unique_ptr<MqttClient> client)
+        : publisher(std::move(client)), monitor(setup.monitor, *publisher) {}
+    std::unique_ptr<MqttClient> publisher;
     DryerMonitor monitor;
 };
 
@@ -30,9 +30,15 @@ void wire_mqtt(DryerApp& app, const AppOptions& options) {
         if (!r.error.empty()) say("mqtt: " + r.error + "; not publishing");
         return;
     }
+    std::string error;
+    auto publisher = load_mqtt_publisher(r.setup->connection, say, &error);
+    if (!publisher) {
+        say("mqtt: " + error + "; not publishing");
+        return;
+    }
     say("mqtt: publishing dryer " + r.setup->monitor.device_id + " to " + r.setup->connection.host +
         ":" + std::to_string(r.setup->connection.port) + " below " + r.setup->monitor.base);
-    auto monitoring = std::make_shared<Monitoring>(*r.setup);
+    auto monitoring = std::make_shared<Monitoring>(*r.setup, std::move(publisher));
 
     // Values once a second from the GUI thread; the publisher's own thread does the network.
     app.on_second = [&app, monitoring] {

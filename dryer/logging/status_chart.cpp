@@ -131,7 +131,10 @@ void StatusChart::attach(ui::ScreenWindow& window) {
     button->show();
 
     update_scroll_bar(day_log_.record_count());
-    window.on_paint = [this](ui::Canvas& canvas) { paint(canvas); };
+    // Asked to repaint every second; its rows change once a sample.
+    ui::paint_changes_only(
+        window, [this](ui::Canvas& canvas) { draw(canvas); },
+        [this] { update_scroll_bar(day_log_.record_count()); });
 }
 
 void StatusChart::set_button_text() {
@@ -153,8 +156,12 @@ void StatusChart::update_scroll_bar(unsigned count) {
 }
 
 void StatusChart::paint(ui::Canvas& c) {
+    update_scroll_bar(day_log_.record_count());
+    draw(c);
+}
+
+void StatusChart::draw(ui::Canvas& c) const {
     const unsigned count = day_log_.record_count();
-    update_scroll_bar(count);
 
     const auto heading = [&c](const char* top, const char* bottom, int left, Color color) {
         c.text(top, Rect::from_corners(left, 0, left + 50, 15), kHeadingFont, color, kCentred);

@@ -44,6 +44,8 @@ public:
     void attach(ui::ScreenWindow& window);
 
     void paint(ui::Canvas& canvas);
+    // What paint draws, the scroll bar left as it is.
+    void draw(ui::Canvas& canvas) const;
     void scroll(ChartScroll how, int to = 0);
     void sample_time_button();
     ui::DialogHandler sample_time_dialog();

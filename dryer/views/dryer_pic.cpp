@@ -208,6 +208,7 @@ std::vector<PlacedBitmap> picture_elements(const ByteArea& status, const TaskSta
 
 void DryerPic::check_unload_manual() {
     const ByteArea& s = model_.dryer_status;
+    if (choose_picture(s) != DryerPicture::one_module) return;
     const bool condition = s.get(frame::drying_mode.offset) == frame::kDryingBatch &&
                            s.bit(frame::switch_inputs.at(0), kManualUnload);
     if (!condition) {
@@ -220,10 +221,14 @@ void DryerPic::check_unload_manual() {
 }
 
 void DryerPic::paint(ui::Canvas& canvas) {
+    check_unload_manual();
+    draw(canvas);
+}
+
+void DryerPic::draw(ui::Canvas& canvas) const {
     const ui::Size size = canvas.size();
     canvas.fill_rect({0, 0, size.width, size.height}, ui::colors::black);
     const DryerPicture picture = choose_picture(model_.dryer_status);
-    if (picture == DryerPicture::one_module) check_unload_manual();
     for (const PlacedBitmap& b : picture_elements(model_.dryer_status, phases_))
         canvas.bitmap(b.resource, b.at);
     paint_status_columns(canvas, model_, picture);

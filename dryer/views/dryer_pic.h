@@ -44,6 +44,10 @@ public:
     DryerPic(const DryerModel& model, const TaskState& phases) : model_(model), phases_(phases) {}
 
     void paint(ui::Canvas& canvas);
+    // What paint draws, without acting on what it shows.
+    void draw(ui::Canvas& canvas) const;
+    // What paint does about what it shows: the warning of an unload switch in manual.
+    void check_unload_manual();
 
     // Called once each time a staged batch one-module dryer finds its unload switch in
     // manual; it shows the warning. The latch clears when the condition goes away.
@@ -51,8 +55,6 @@ public:
     bool unload_manual_warned() const { return unload_manual_warned_ != 0; }
 
 private:
-    void check_unload_manual();
-
     const DryerModel& model_;
     const TaskState& phases_;
     std::uint8_t unload_manual_warned_ = 0;

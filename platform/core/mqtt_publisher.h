@@ -46,13 +46,34 @@ struct MqttTiming {
     int keepalive_seconds = 30;
 };
 
-// Publishes to an MQTT broker from a thread of its own. Callers hand over values and never wait
-// for the network: while the broker is away only the newest value per topic is kept, and every
-// retained value goes out again after each reconnect. Events wait in a short queue.
-class MqttPublisher final : public MessageSink {
+// A connection to an MQTT broker that publishes what it is handed (MqttPublisher).
+class MqttClient : public MessageSink {
 public:
     // `report` gets one line per change of the connection's state (from the publisher's thread).
     using Report = std::function<void(const std::string& line)>;
+
+    // Publishes the will payload, says goodbye and ends the thread, waiting at most the stop
+    // bound (a broker that hangs is left behind).
+    virtual void stop() = 0;
+    // Waits until everything handed over has been acknowledged by the broker; false when the
+    // bound passes first.
+    virtual bool flush(std::chrono::milliseconds bound) = 0;
+
+    virtual bool connected() const = 0;
+    // Connections the broker accepted since start.
+    virtual unsigned connections() const = 0;
+};
+
+// The publisher, from its module: the MQTT library and TLS are loaded only by a program that
+// publishes. Null with one line in `error` when the module cannot be loaded.
+std::unique_ptr<MqttClient> load_mqtt_publisher(MqttConnection connection, MqttClient::Report report,
+                                                std::string* error, MqttTiming timing = {});
+
+// Publishes to an MQTT broker from a thread of its own. Callers hand over values and never wait
+// for the network: while the broker is away only the newest value per topic is kept, and every
+// retained value goes out again after each reconnect. Events wait in a short queue.
+class MqttPublisher final : public MqttClient {
+public:
     MqttPublisher(MqttConnection connection, Report report, MqttTiming timing = {});
     ~MqttPublisher() override;
     MqttPublisher(const MqttPublisher&) = delete;
@@ -62,16 +83,10 @@ public:
     void remove(std::string_view topic) override;
     void event(std::string_view topic, std::string_view payload) override;
 
-    // Publishes the will payload, says goodbye and ends the thread, waiting at most the stop
-    // bound (a broker that hangs is left behind).
-    void stop();
-    // Waits until everything handed over has been acknowledged by the broker; false when the
-    // bound passes first.
-    bool flush(std::chrono::milliseconds bound);
-
-    bool connected() const;
-    // Connections the broker accepted since start.
-    unsigned connections() const;
+    void stop() override;
+    bool flush(std::chrono::milliseconds bound) override;
+    bool connected() const override;
+    unsigned connections() const override;
 
     static constexpr std::size_t kEventQueue = 64;
 

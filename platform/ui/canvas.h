@@ -31,6 +31,8 @@ public:
     virtual ~Canvas() = default;
 
     virtual Size size() const = 0;
+    // The part of the canvas this paint shows; what is drawn elsewhere is not seen.
+    virtual Rect exposed() const { return {0, 0, size().width, size().height}; }
     virtual void fill_rect(Rect r, Color c) = 0;
     virtual void line(Point from, Point to, int pen_width, Color c) = 0;
     virtual void polyline(std::span<const Point> points, int pen_width, Color c) = 0;

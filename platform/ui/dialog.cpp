@@ -11,8 +11,15 @@
 
 namespace orvane::ui {
 
+namespace {
+// Dialogs that exist (GUI thread only): the periodic tasks ask for the top one ten times a
+// second, mostly while none is open.
+int g_dialogs = 0;
+}  // namespace
+
 Dialog::Dialog(RootSurface& root, const DialogTemplate& t, DialogHandler handler)
     : QWidget(&root), template_(t), handler_(std::move(handler)), client_(nullptr) {
+    ++g_dialogs;
     setObjectName(QStringLiteral("dialog_%1").arg(t.resource));
     setWindowTitle(QString::fromStdString(t.title));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -75,7 +82,12 @@ std::optional<int> Dialog::run(RootSurface& root, const DialogTemplate& t, Dialo
     return result;
 }
 
+Dialog::~Dialog() {
+    --g_dialogs;
+}
+
 Dialog* Dialog::top() {
+    if (g_dialogs == 0) return nullptr;
     // Open dialogs are the root's uppermost children, the innermost above the others.
     for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* root = dynamic_cast<RootSurface*>(w);

@@ -51,6 +51,7 @@ protected:
 
 private:
     Dialog(RootSurface& root, const DialogTemplate& t, DialogHandler handler);
+    ~Dialog() override;
     const DialogTemplate& template_;
     DialogHandler handler_;
     QWidget* client_;

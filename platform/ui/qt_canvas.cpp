@@ -117,7 +117,8 @@ Rect text_layout(std::string_view utf8, Rect r, Font f, unsigned align) {
                               static_cast<int>(std::ceil(layout.bottom())));
 }
 
-QtCanvas::QtCanvas(QPaintDevice& device) : device_(device), painter_(&device) {
+QtCanvas::QtCanvas(QPaintDevice& device, std::optional<QRect> exposed)
+    : device_(device), painter_(&device), exposed_(exposed) {
     painter_.setRenderHint(QPainter::TextAntialiasing);
 }
 
@@ -125,16 +126,46 @@ Size QtCanvas::size() const {
     return {device_.width(), device_.height()};
 }
 
+Rect QtCanvas::exposed() const {
+    if (!exposed_) return Canvas::exposed();
+    return {exposed_->left(), exposed_->top(), exposed_->width(), exposed_->height()};
+}
+
+bool QtCanvas::shows(const QRect& r) const {
+    return !exposed_ || exposed_->intersects(r);
+}
+
+Rect around(std::span<const Point> points, int margin) {
+    if (points.empty()) return {};
+    int l = points[0].x, t = points[0].y, r = l, b = t;
+    for (Point p : points) {
+        l = std::min(l, p.x);
+        t = std::min(t, p.y);
+        r = std::max(r, p.x);
+        b = std::max(b, p.y);
+    }
+    return Rect::from_corners(l - margin, t - margin, r + 1 + margin, b + 1 + margin);
+}
+
+QRect QtCanvas::around_line(std::span<const Point> points, int pen_width) {
+    const Rect r = around(points, pen_width + 1);
+    return QRect(r.left, r.top, r.width, r.height);
+}
+
 void QtCanvas::fill_rect(Rect r, Color c) {
+    if (!shows(QRect(r.left, r.top, r.width, r.height))) return;
     painter_.fillRect(QRect(r.left, r.top, r.width, r.height), qcolor(c));
 }
 
 void QtCanvas::line(Point from, Point to, int pen_width, Color c) {
+    const Point ends[] = {from, to};
+    if (!shows(around_line(ends, pen_width))) return;
     painter_.setPen(pen(pen_width, c));
     painter_.drawLine(from.x, from.y, to.x, to.y);
 }
 
 void QtCanvas::polyline(std::span<const Point> points, int pen_width, Color c) {
+    if (!shows(around_line(points, pen_width))) return;
     QPolygon poly;
     poly.reserve(static_cast<qsizetype>(points.size()));
     for (Point p : points) poly << QPoint(p.x, p.y);
@@ -147,6 +178,11 @@ void QtCanvas::pixel(Point p, Color c) {
 }
 
 void QtCanvas::text(std::string_view utf8, Rect r, Font f, Color c, unsigned align) {
+    // Laying a text out costs more than drawing it; one that cannot show is skipped. Qt keeps
+    // a text to its rectangle; the margin covers ink that antialiasing puts just beside it.
+    if (!shows(QRect(r.left, r.top, r.width, r.height)
+                   .adjusted(-kTextInkMargin, -kTextInkMargin, kTextInkMargin, kTextInkMargin)))
+        return;
     painter_.setFont(panel_font(f));
     painter_.setPen(qcolor(c));
     painter_.drawText(QRect(r.left, r.top, r.width, r.height), qt_text_flags(align),
@@ -156,6 +192,7 @@ void QtCanvas::text(std::string_view utf8, Rect r, Font f, Color c, unsigned ali
 bool QtCanvas::bitmap(int resource, Point p) {
     const QImage* img = catalogue().bitmap(resource);
     if (img == nullptr) return false;
+    if (!shows(QRect(QPoint(p.x, p.y), img->size()))) return true;
     painter_.drawImage(QPoint(p.x, p.y), *img);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/canvas.h"
@@ -12,9 +13,11 @@ namespace orvane::ui {
 // as it lives; the device must outlive it.
 class QtCanvas : public Canvas {
 public:
-    explicit QtCanvas(QPaintDevice& device);
+    // `exposed`: the part a widget's paint event shows; calls wholly outside it are skipped.
+    explicit QtCanvas(QPaintDevice& device, std::optional<QRect> exposed = std::nullopt);
 
     Size size() const override;
+    Rect exposed() const override;
     void fill_rect(Rect r, Color c) override;
     void line(Point from, Point to, int pen_width, Color c) override;
     void polyline(std::span<const Point> points, int pen_width, Color c) override;
@@ -25,9 +28,21 @@ public:
     bool bitmap_file(const std::filesystem::path& file, Point p, Size block) override;
 
 private:
+    // Whether anything drawn in `r` can be seen in this paint; what cannot is skipped.
+    bool shows(const QRect& r) const;
+    // Around a line's points, with room for its pen.
+    static QRect around_line(std::span<const Point> points, int pen_width);
+
     QPaintDevice& device_;
     QPainter painter_;
+    std::optional<QRect> exposed_;
 };
+
+// The smallest rectangle holding `points`, grown by `margin` on every side.
+Rect around(std::span<const Point> points, int margin);
+
+// How far beside its rectangle a text's ink may reach.
+inline constexpr int kTextInkMargin = 4;
 
 // The panel's typeface at a pixel height and weight (400 normal, 700 bold).
 QFont panel_font(Font f);

@@ -1,5 +1,8 @@
 #include "platform/ui/recording_canvas.h"
 
+#include <algorithm>
+#include <optional>
+#include <span>
 #include <sstream>
 #include <system_error>
 
@@ -42,6 +45,55 @@ void RecordingCanvas::text(std::string_view utf8, Rect r, Font f, Color c, unsig
                       .font = f,
                       .align = align,
                       .text = std::string(utf8)});
+}
+
+namespace {
+
+Rect grown(Rect r, int margin) {
+    return {r.left - margin, r.top - margin, r.width + 2 * margin, r.height + 2 * margin};
+}
+
+// Where a call can leave pixels; nullopt when that is not known.
+std::optional<Rect> extent(const RecordingCanvas::Call& c) {
+    using Kind = RecordingCanvas::Kind;
+    switch (c.kind) {
+        case Kind::fill_rect:
+            return c.rect;
+        case Kind::text:
+            return grown(c.rect, kTextInkMargin);
+        case Kind::line:
+        case Kind::polyline:
+            return around(c.points, c.pen_width + 1);
+        case Kind::pixel:
+            return around(c.points, 0);
+        case Kind::bitmap: {
+            const auto size = catalogue().bitmap_size(c.resource);
+            if (!size || c.points.empty()) return std::nullopt;
+            return Rect{c.points[0].x, c.points[0].y, size->width, size->height};
+        }
+        case Kind::bitmap_file:
+            if (c.rect.width > 0 && c.rect.height > 0) return c.rect;
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<Rect> changed_areas(const std::vector<RecordingCanvas::Call>& before,
+                                const std::vector<RecordingCanvas::Call>& after, Size canvas) {
+    const std::vector<Rect> whole{{0, 0, canvas.width, canvas.height}};
+    if (before.size() != after.size()) return whole;
+    std::vector<Rect> areas;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (before[i] == after[i]) continue;
+        const auto was = extent(before[i]);
+        const auto is = extent(after[i]);
+        if (!was || !is) return whole;
+        areas.push_back(*was);
+        areas.push_back(*is);
+    }
+    return areas;
 }
 
 bool RecordingCanvas::bitmap(int resource, Point p) {

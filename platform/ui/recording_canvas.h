@@ -58,6 +58,12 @@ private:
     std::vector<Call> calls_;
 };
 
+// Where two recordings of one painter differ: the places of the calls that changed, before and
+// after, each a little larger for antialiased ink; the whole canvas when the calls do not pair
+// up. Empty when they are the same.
+std::vector<Rect> changed_areas(const std::vector<RecordingCanvas::Call>& before,
+                                const std::vector<RecordingCanvas::Call>& after, Size canvas);
+
 // Where the glyphs of a text call land on the panel (see text_ink in qt_canvas.h).
 Rect ink_of(const RecordingCanvas::Call& text_call);
 bool fits(const RecordingCanvas::Call& text_call);

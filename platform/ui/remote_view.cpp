@@ -15,12 +15,10 @@
 #include <QWindow>
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/registry.h"
 #include "platform/ui/screen_window.h"
 
 namespace orvane::ui {
@@ -47,10 +45,6 @@ void error_log(const char* format, ...) {
     std::size_t n = std::strlen(text);
     while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r')) text[--n] = '\0';
     std::fprintf(stderr, "%s: remote view: %s\n", g_log_prefix.c_str(), text);
-}
-
-bool is_on(const std::optional<std::uint8_t>& byte) {
-    return byte && *byte != 0;
 }
 
 // The surface as the window system last showed it: the backing store the paints went into.
@@ -105,41 +99,6 @@ struct RemoteViewHooks {
 
     static void key(rfbBool, rfbKeySym, rfbClientPtr) {}  // the panel has no keyboard
 };
-
-RemoteViewConfig load_remote_view_config(const Registry& registry, std::string_view key,
-                                         std::string* error) {
-    RemoteViewConfig config;
-    config.enabled = is_on(registry.load(key, "ENABLED"));
-    config.allow_input = is_on(registry.load(key, "ALLOW_INPUT"));
-    if (auto password = registry.load_text(key, "PASSWORD")) config.password = *password;
-    if (auto address = registry.load_text(key, "ADDRESS"); address && !address->empty())
-        config.address = *address;
-    if (auto port = registry.load_text(key, "PORT"); port && !port->empty()) {
-        int value = 0;
-        const auto [end, ec] = std::from_chars(port->data(), port->data() + port->size(), value);
-        if (ec == std::errc() && end == port->data() + port->size() && value > 0 &&
-            value < 65536) {
-            config.port = value;
-        } else if (error) {
-            *error = "PORT=" + *port + " is not a port number; using " +
-                     std::to_string(config.port);
-        }
-    }
-    return config;
-}
-
-std::unique_ptr<RemoteView> RemoteView::from_settings(RootSurface& root,
-                                                      const Registry& registry,
-                                                      std::string_view key,
-                                                      const std::string& program) {
-    std::string error;
-    const RemoteViewConfig config = load_remote_view_config(registry, key, &error);
-    if (!error.empty()) std::fprintf(stderr, "%s: remote view: %s\n", program.c_str(), error.c_str());
-    if (!config.enabled) return nullptr;
-    auto view = start(root, config, program, &error);
-    if (!view) std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
-    return view;
-}
 
 RemoteView::RemoteView(RootSurface& root, const RemoteViewConfig& config,
                        const std::string& program)

@@ -39,25 +39,35 @@ struct RemoteViewConfig {
 RemoteViewConfig load_remote_view_config(const Registry& registry, std::string_view key,
                                          std::string* error = nullptr);
 
+// A running remote view, as the program holds it.
+class RemoteViewSession {
+public:
+    virtual ~RemoteViewSession() = default;
+    virtual int port() const = 0;
+};
+
+// The remote view the settings under `key` ask for, from its module, so the VNC library and
+// its TLS are loaded only on a panel that offers it: null when it is off, or when it cannot
+// start, which is then said in one line on stderr under the program's name.
+std::unique_ptr<RemoteViewSession> remote_view_from_settings(RootSurface& root,
+                                                             const Registry& registry,
+                                                             std::string_view key,
+                                                             const std::string& program);
+
 // Serves the root surface to VNC viewers. The surface's paints feed it: after each repaint the
 // changed part, if any, is handed to the server's own thread, which sends it to the viewers
 // that asked for it. Nothing is copied while no viewer is connected, and nothing is sent while
 // the surface stays the same. Create and destroy it on the GUI thread.
-class RemoteView {
+class RemoteView final : public RemoteViewSession {
 public:
-    // The remote view the settings under `key` ask for: null when it is off, or when it cannot
-    // start, which is then said in one line on stderr under the program's name.
-    static std::unique_ptr<RemoteView> from_settings(RootSurface& root, const Registry& registry,
-                                                     std::string_view key,
-                                                     const std::string& program);
     // Listens as configured; null with one line in `error` when it cannot.
     static std::unique_ptr<RemoteView> start(RootSurface& root, const RemoteViewConfig& config,
                                              const std::string& program, std::string* error);
-    ~RemoteView();
+    ~RemoteView() override;
     RemoteView(const RemoteView&) = delete;
     RemoteView& operator=(const RemoteView&) = delete;
 
-    int port() const { return port_; }
+    int port() const override { return port_; }
 
 private:
     RemoteView(RootSurface& root, const RemoteViewConfig& config, const std::string& program);

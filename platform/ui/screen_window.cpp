@@ -1,13 +1,17 @@
 #include "platform/ui/screen_window.h"
 
 #include <QEvent>
+#include <QMetaObject>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
 #include <QScreen>
 #include <QPixmap>
+#include <QRegion>
+#include <memory>
 
 #include "platform/ui/qt_canvas.h"
+#include "platform/ui/recording_canvas.h"
 #include "platform/ui/window_parts.h"
 
 namespace orvane::ui {
@@ -108,6 +112,10 @@ Size ScreenWindow::client_size() const {
 void ScreenWindow::request_repaint(std::optional<Rect> area) {
     if (area) {
         client_->update(area->left, area->top, area->width, area->height);
+    } else if (changed_areas) {
+        QRegion changed;
+        for (const Rect& r : changed_areas()) changed += QRect(r.left, r.top, r.width, r.height);
+        if (!changed.isEmpty()) client_->update(changed);
     } else {
         client_->update();
     }
@@ -128,6 +136,39 @@ void ScreenWindow::paintEvent(QPaintEvent*) {
     if (!spec_.caption) return;  // the client covers all of it
     QPainter p(this);
     paint_caption_frame(p, size(), windowTitle());
+}
+
+void paint_changes_only(ScreenWindow& window, std::function<void(Canvas&)> draw,
+                        std::function<void()> act) {
+    auto shown = std::make_shared<std::vector<RecordingCanvas::Call>>();
+    auto record = [draw](Size size) {
+        RecordingCanvas now(size);
+        draw(now);
+        return now.calls();
+    };
+    window.on_paint = [&window, draw, act, shown, record](Canvas& canvas) {
+        if (act) act();
+        draw(canvas);
+        auto now = record(canvas.size());
+        // What changed after the last request and lies outside this paint is painted next.
+        const Rect exposed = canvas.exposed();
+        QRegion missed;
+        for (const Rect& r : changed_areas(*shown, now, canvas.size()))
+            missed += QRect(r.left, r.top, r.width, r.height);
+        missed -= QRect(exposed.left, exposed.top, exposed.width, exposed.height);
+        *shown = std::move(now);
+        if (missed.isEmpty()) return;
+        QMetaObject::invokeMethod(
+            window.client(), [client = window.client(), missed] { client->update(missed); },
+            Qt::QueuedConnection);
+    };
+    window.changed_areas = [&window, act, shown, record]() -> std::vector<Rect> {
+        // A hidden window is painted whole when it shows.
+        if (!window.isVisible()) return {};
+        if (act) act();
+        const Size size = window.client_size();
+        return changed_areas(*shown, record(size), size);
+    };
 }
 
 }  // namespace orvane::ui

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/canvas.h"
 #include "platform/ui/geometry.h"
@@ -71,6 +72,9 @@ public:
 
     // Asks for the client area (or a part of it) to be painted again; GUI thread only.
     void request_repaint(std::optional<Rect> area = std::nullopt);
+    // When set, a request for the whole client repaints only what this says has changed since
+    // the last paint (nothing when it is empty).
+    std::function<std::vector<Rect>()> changed_areas;
 
     // Paints the client area into an off-screen image of its size, copied once. Without a
     // painter the client shows its background colour.
@@ -89,5 +93,13 @@ private:
     WindowSpec spec_;
     QWidget* client_;
 };
+
+// Paints the window's client with `draw`, and on a request for the whole client repaints only
+// where the calls of `draw` differ from those of the last paint: a window that animates a few
+// icons or blinks one text costs just those. `draw` must depend on nothing but what it shows;
+// `act`, when set, may act on what is shown; it runs before each paint and at each request for
+// the whole of the shown window, as often as a painter that repaints it whole would.
+void paint_changes_only(ScreenWindow& window, std::function<void(Canvas&)> draw,
+                        std::function<void()> act = {});
 
 }  // namespace orvane::ui

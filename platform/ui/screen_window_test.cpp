@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QTest>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/testing/temp_folder.h"
+#include "platform/ui/recording_canvas.h"
 #include "platform/ui/testing/ui_test_support.h"
 
 namespace orvane::ui {
@@ -142,6 +144,87 @@ TEST(ScreenWindowTest, RequestRepaintPaintsTheClientAgain) {
     painted = false;
     w.request_repaint();
     EXPECT_TRUE(QTest::qWaitFor([&painted] { return painted; }));
+}
+
+// A window asked to repaint whole ten times a second for one moving square: only where the
+// calls differ is painted again, and the picture is the one a whole repaint makes.
+TEST(ScreenWindowTest, PaintChangesOnlyRepaintsWhereTheCallsDiffer) {
+    RootSurface root;
+    ScreenWindow w(root, {.class_name = "W", .rect = {0, 0, 200, 100}});
+    int square_x = 10;
+    int acted = 0;
+    std::vector<Rect> exposed;  // of the real paints
+    paint_changes_only(
+        w,
+        [&](Canvas& c) {
+            if (!dynamic_cast<RecordingCanvas*>(&c)) exposed.push_back(c.exposed());
+            c.fill_rect({0, 0, 200, 100}, colors::black);
+            c.fill_rect({square_x, 10, 10, 10}, colors::red);
+            c.fill_rect({150, 70, 20, 20}, colors::green);
+        },
+        [&acted] { ++acted; });
+    w.set_shown(true);
+    root.show_on_panel(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+    ASSERT_TRUE(QTest::qWaitFor([&exposed] { return !exposed.empty(); }));
+    EXPECT_EQ(exposed.back(), (Rect{0, 0, 200, 100})) << "the first paint is whole";
+    QApplication::processEvents();
+
+    // Nothing changed: no paint. A small area asked for afterwards is the next paint.
+    exposed.clear();
+    acted = 0;
+    w.request_repaint();
+    EXPECT_EQ(acted, 1) << "acts as often as a whole repaint would";
+    w.request_repaint(Rect{0, 90, 5, 5});
+    ASSERT_TRUE(QTest::qWaitFor([&exposed] { return !exposed.empty(); }));
+    EXPECT_EQ(exposed.front(), (Rect{0, 90, 5, 5}));
+
+    // The square moves: its old and new places are painted, the green square is not.
+    exposed.clear();
+    square_x = 50;
+    w.request_repaint();
+    ASSERT_TRUE(QTest::qWaitFor([&exposed] { return !exposed.empty(); }));
+    const Rect r = exposed.front();
+    EXPECT_TRUE(r.contains({10, 10}) && r.contains({59, 19})) << r.left << "," << r.width;
+    EXPECT_FALSE(r.contains({155, 75}));
+    const QImage shot = grab_image(root);
+    EXPECT_EQ(color_at(shot, 15, 15), colors::black);
+    EXPECT_EQ(color_at(shot, 55, 15), colors::red);
+    EXPECT_EQ(color_at(shot, 160, 80), colors::green);
+}
+
+struct ChangeCase {
+    const char* name;
+    std::vector<RecordingCanvas::Call> before, after;
+    std::vector<Rect> expected;
+};
+
+TEST(ChangedAreasTest, AreTheCallsThatDifferBeforeAndAfter) {
+    using Kind = RecordingCanvas::Kind;
+    const RecordingCanvas::Call fill{.kind = Kind::fill_rect, .rect = {0, 0, 10, 10}};
+    const RecordingCanvas::Call text{.kind = Kind::text, .rect = {20, 30, 40, 15}, .text = "ON"};
+    RecordingCanvas::Call off = text;
+    off.text = "OFF";
+    const RecordingCanvas::Call line{
+        .kind = Kind::line, .points = {{5, 5}, {15, 5}}, .pen_width = 1};
+    RecordingCanvas::Call longer = line;
+    longer.points[1] = {25, 5};
+    const RecordingCanvas::Call unknown{.kind = Kind::bitmap, .points = {{0, 0}}, .resource = -1};
+    RecordingCanvas::Call other_unknown = unknown;
+    other_unknown.resource = -2;
+    const Rect whole{0, 0, 300, 200};
+    const ChangeCase cases[] = {
+        {"the same", {fill, text}, {fill, text}, {}},
+        {"one call more", {fill}, {fill, text}, {whole}},
+        {"a text, with room for its ink", {fill, text}, {fill, off},
+         {{16, 26, 48, 23}, {16, 26, 48, 23}}},
+        {"a line, with its pen", {line}, {longer}, {{3, 3, 15, 5}, {3, 3, 25, 5}}},
+        {"a bitmap of no known size", {unknown}, {other_unknown}, {whole}},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(changed_areas(c.before, c.after, {300, 200}), c.expected);
+    }
 }
 
 struct StackCase {

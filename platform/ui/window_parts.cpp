@@ -1,5 +1,6 @@
 #include "platform/ui/window_parts.h"
 
+#include <QPaintEvent>
 #include <vector>
 
 #include "platform/ui/qt_canvas.h"
@@ -51,10 +52,10 @@ ClientArea::ClientArea(QWidget* parent, Color bg) : QWidget(parent), background(
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void ClientArea::paintEvent(QPaintEvent*) {
+void ClientArea::paintEvent(QPaintEvent* event) {
     // The surface's backing store is already the off-screen picture that reaches the screen in
     // one transfer; a buffer of each window's own would cost memory and a copy per paint.
-    QtCanvas canvas(*this);
+    QtCanvas canvas(*this, event->rect());
     canvas.fill_rect({0, 0, width(), height()}, background);
     if (paint) paint(canvas);
 }
