@@ -9,6 +9,7 @@
 #include "loader/app/loader_app.h"
 #include "loader/app/options.h"
 #include "loader/resources/loader_catalogue.h"
+#include "platform/ui/screen_window.h"
 #include "version.h"
 
 namespace {
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     }
 
     // Qt takes its own options out of argv; the loader's were read above.
+    if (options.fullscreen) ui::prepare_panel_scale(argv[0]);
     int qt_argc = 1;
     QApplication app(qt_argc, argv);
     ui::install_catalogue(loader::loader_catalogue());
