@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/signalfd.h>
 #include <termios.h>
 #include <unistd.h>
@@ -29,6 +30,8 @@ using Clock = std::chrono::steady_clock;
 
 // How long a reply may wait for room in the line's output buffer before it is dropped.
 constexpr std::chrono::milliseconds kWriteTimeout{500};
+// A display polls several times a second; this long without a packet, it has gone.
+constexpr std::chrono::seconds kDisplayGone{2};
 
 class Fd {
 public:
@@ -199,11 +202,20 @@ int run(const SimOptions& options) {
     bool reading_commands = true;
     std::array<std::uint8_t, 512> buffer{};
 
+    auto last_packet = Clock::now();
     for (;;) {
         const auto now = Clock::now();
         board.advance(now);
-        const auto wait =
-            std::chrono::ceil<std::chrono::milliseconds>(board.next_wakeup(now) - now);
+        // A display killed without closing the line leaves the pty in exclusive mode, which a
+        // real line loses with its last close but the slave end held here keeps: its next
+        // start could not open the line. Once the display has gone quiet the mode is cleared.
+        if (line->keep_open && now - last_packet >= kDisplayGone) {
+            int exclusive = 0;
+            if (::ioctl(line->keep_open.get(), TIOCGEXCL, &exclusive) == 0 && exclusive != 0)
+                ::ioctl(line->keep_open.get(), TIOCNXCL);
+        }
+        auto wait = std::chrono::ceil<std::chrono::milliseconds>(board.next_wakeup(now) - now);
+        if (line->keep_open) wait = std::min<std::chrono::milliseconds>(wait, kDisplayGone);
         const int timeout_ms = static_cast<int>(std::max<long long>(0, wait.count()));
 
         std::array<pollfd, 3> fds{{
@@ -222,6 +234,7 @@ int run(const SimOptions& options) {
         if (fds[0].revents & POLLIN) {
             const ssize_t n = ::read(line->fd.get(), buffer.data(), buffer.size());
             if (n > 0) {
+                last_packet = Clock::now();
                 const auto reply = board.receive(
                     std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(n)),
                     Clock::now());
