@@ -9,6 +9,8 @@ set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 2
 root=${1:-/var/tmp/orvane-panel-trial}
 machine=orvane-trial-$$
+# The viewer's frames and the display's screenshots of the last run.
+evidence=${root}-evidence
 
 [[ $(id -u) == 0 ]] || { echo "in-container: run it as root" >&2; exit 2; }
 if ! command -v systemd-nspawn >/dev/null || ! command -v debootstrap >/dev/null; then
@@ -32,9 +34,10 @@ if [[ ! -x $root/lib/systemd/systemd ]]; then
     printf 'ListenAddress 127.0.0.1\nListenAddress ::1\n' >"$root/etc/ssh/sshd_config.d/loopback.conf"
 fi
 
+rm -rf "$evidence" && mkdir -p "$evidence"
 # --keep-unit and --register=no: no systemd on the host to register the container with.
 systemd-nspawn -q -D "$root" --ephemeral --boot --register=no --keep-unit --machine="$machine" \
-    --bind-ro="$PWD:/src" --console=passive >/dev/null 2>&1 &
+    --bind-ro="$PWD:/src" --bind="$evidence:/evidence" --console=passive >/dev/null 2>&1 &
 nspawn=$!
 # The container's PID 1, seen from here: nspawn's child that is PID 1 in its own namespace.
 leader=""
@@ -59,4 +62,4 @@ booted() { [[ $(inside systemctl is-system-running 2>/dev/null) =~ ^(running|deg
 for _ in $(seq 300); do booted && break; sleep 0.2; done
 echo "container: $(inside systemctl is-system-running 2>&1) (PID 1 is $(inside cat /proc/1/comm))"
 inside /src/packaging/trial/panel-trial.sh --deb "/src/build/release/$deb" \
-    --viewer /src/build/release/bin/vnc_viewer
+    --viewer /src/build/release/bin/vnc_viewer --evidence /evidence

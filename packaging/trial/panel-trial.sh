@@ -7,9 +7,10 @@
 #   - a VNC viewer through an SSH tunnel sees the same screen as the display's own screenshot.
 # The serial line is the board simulator on a pseudo-terminal, standing for the USB adapter.
 #
-# Usage (as root): packaging/trial/panel-trial.sh [--deb FILE] [--viewer FILE]
-#   --deb FILE     the package to install (default: build it, as scripts/package_test.sh does)
-#   --viewer FILE  bench/vnc_viewer built for this machine (default: build/release/bin/vnc_viewer)
+# Usage (as root): packaging/trial/panel-trial.sh [--deb FILE] [--viewer FILE] [--evidence DIR]
+#   --deb FILE      the package to install (default: build it, as scripts/package_test.sh does)
+#   --viewer FILE   bench/vnc_viewer built for this machine (default: build/release/bin/vnc_viewer)
+#   --evidence DIR  keep the viewer's frames and the display's screenshots there
 #
 # It changes the machine: installs the package, openssh-server and the viewer's library, and
 # enables the display's service for the run. At the end it stops and disables the service and
@@ -20,11 +21,13 @@ cd "$(dirname "$0")/../.." || exit 2
 
 deb=""
 viewer=build/release/bin/vnc_viewer
+evidence=""
 while (($#)); do
     case "$1" in
         --deb) deb=$2; shift 2 ;;
         --viewer) viewer=$2; shift 2 ;;
-        *) echo "usage: $0 [--deb FILE] [--viewer FILE]" >&2; exit 2 ;;
+        --evidence) evidence=$2; shift 2 ;;
+        *) echo "usage: $0 [--deb FILE] [--viewer FILE] [--evidence DIR]" >&2; exit 2 ;;
     esac
 done
 
@@ -184,11 +187,22 @@ open_tunnel() {
 }
 check "ssh -L $tunnel_port:localhost:$vnc_port opens the tunnel" open_tunnel
 check "a VNC viewer through the tunnel receives a frame" \
-    "$viewer" --save "$work/frame.png" "$tunnel_port" "$password"
-# The display takes a screenshot every half second: those after the frame show the same screen.
-sleep 2
-check "the frame equals the display's own screenshot" \
-    bash -c "'$viewer' --same '$work/frame.png' '$screens'/screen-*.png"
+    "$viewer" --save "$work/frame-1.png" "$tunnel_port" "$password"
+# The display takes a screenshot every half second: those after a settled frame show the same
+# screen. A screen that changes all the time (a clock, a value) may need a few frames to meet one.
+same_screen() {
+    local try
+    for try in 1 2 3 4 5; do
+        if ((try > 1)); then "$viewer" --save "$work/frame-$try.png" "$tunnel_port" "$password" || return 1; fi
+        sleep 2
+        "$viewer" --same "$work/frame-$try.png" "$screens"/screen-*.png && return 0
+    done
+    return 1
+}
+check "a frame equals one of the display's own screenshots" same_screen
+if [[ -n $evidence ]]; then
+    mkdir -p "$evidence" && cp "$work"/frame-*.png "$screens"/screen-*.png "$evidence/"
+fi
 check "a wrong password is refused" \
     bash -c "exec 3<>/dev/tcp/127.0.0.1/$tunnel_port && ! '$viewer' --save '$work/no.png' $tunnel_port wrong"
 
