@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -225,6 +226,39 @@ TEST_F(DryerSimProcess, AnswersOnAPseudoTerminalTakesCommandsAndEndsOnSigterm) {
     ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
     EXPECT_TRUE(WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 0);
+}
+
+// A display killed (kill -9) with the line in exclusive mode: a real line loses the mode with
+// its last close, and the display's next start must be able to open the simulator's line too.
+TEST_F(DryerSimProcess, ALineLeftExclusiveByADisplayThatDiedCanBeOpenedAgain) {
+    SimProcess sim({"display", "--pty"});
+    ASSERT_TRUE(sim.started());
+    const auto path = sim.read_stdout_line();
+    ASSERT_TRUE(path.has_value()) << "no pty path on stdout";
+    const auto exclusive = [](int fd) {
+        int on = -1;
+        return ::ioctl(fd, TIOCGEXCL, &on) == 0 ? on : -1;
+    };
+    {
+        Fd port(open_raw(*path));
+        ASSERT_GE(port.get(), 0) << *path;
+        ASSERT_EQ(::ioctl(port.get(), TIOCEXCL), 0);
+        // A display that talks keeps its line to itself.
+        EXPECT_TRUE(good_frame(exchange(port.get(), test::kIdle)));
+        EXPECT_EQ(exclusive(port.get()), 1);
+    }  // gone without TIOCNXCL, as after kill -9
+
+    // Root may open an exclusive line; anyone else only once the mode is gone.
+    bool cleared = false;
+    for (const auto deadline = Clock::now() + kPatience; !cleared && Clock::now() < deadline;) {
+        Fd again(open_raw(*path));
+        cleared = again.get() >= 0 && exclusive(again.get()) == 0;
+        if (!cleared) std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_TRUE(cleared) << "the line stays exclusive";
+    Fd next(open_raw(*path));
+    ASSERT_GE(next.get(), 0);
+    EXPECT_TRUE(good_frame(exchange(next.get(), test::kIdle)));
 }
 
 TEST_F(DryerSimProcess, QuitCommandEndsItCleanly) {

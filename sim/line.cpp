@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/signalfd.h>
 #include <termios.h>
 #include <unistd.h>
@@ -36,6 +37,13 @@ Fd& Fd::operator=(Fd&& other) noexcept {
 void Fd::reset() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+}
+
+void SimLine::clear_exclusive() const {
+    if (!keep_open) return;
+    int exclusive = 0;
+    if (::ioctl(keep_open.get(), TIOCGEXCL, &exclusive) == 0 && exclusive != 0)
+        ::ioctl(keep_open.get(), TIOCNXCL);
 }
 
 std::optional<SimLine> open_sim_pty(std::string& error) {

@@ -36,6 +36,10 @@ struct SimLine {
     // on the other side is not connected or reconnects.
     Fd keep_open;
     std::string name;
+
+    // Takes a pty's exclusive mode off its held slave end, as the last close of a real line
+    // does; nothing without a held end.
+    void clear_exclusive() const;
 };
 
 // A raw pseudo-terminal at 38400 baud; its slave path is the line's name.

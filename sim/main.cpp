@@ -1,5 +1,6 @@
 // dryer-sim: stands in for the dryer's Display I/O board on a pseudo-terminal or a serial port.
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +19,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A display polls several times a second; this long without a packet, it has gone.
+constexpr std::chrono::seconds kDisplayGone{2};
+
 int run(const SimOptions& options) {
     std::optional<SimRun> sim = start_sim_run(options.link == SimOptions::Link::pty, options.port);
     if (!sim) return 1;
@@ -26,11 +30,16 @@ int run(const SimOptions& options) {
     DisplayBoard board(options.board, Clock::now());
     std::array<std::uint8_t, 512> buffer{};
 
+    auto last_packet = Clock::now();
     for (;;) {
         const auto now = Clock::now();
         board.advance(now);
-        const auto wait =
-            std::chrono::ceil<std::chrono::milliseconds>(board.next_wakeup(now) - now);
+        // A display killed without closing the line leaves the pty in exclusive mode, which a
+        // real line loses with its last close but the slave end held here keeps: its next
+        // start could not open the line. Once the display has gone quiet the mode is cleared.
+        if (line.keep_open && now - last_packet >= kDisplayGone) line.clear_exclusive();
+        auto wait = std::chrono::ceil<std::chrono::milliseconds>(board.next_wakeup(now) - now);
+        if (line.keep_open) wait = std::min<std::chrono::milliseconds>(wait, kDisplayGone);
         const int timeout_ms = static_cast<int>(std::max<long long>(0, wait.count()));
 
         std::size_t received = 0;
@@ -38,6 +47,7 @@ int run(const SimOptions& options) {
         if (const auto status = sim->wait(timeout_ms, buffer, received, lines)) return *status;
 
         if (received > 0) {
+            last_packet = Clock::now();
             const auto reply =
                 board.receive(std::span<const std::uint8_t>(buffer.data(), received), Clock::now());
             if (!reply.empty()) write_line(line.fd.get(), reply);

@@ -290,7 +290,13 @@ TEST_F(App, ManualsThatCannotStartAreReported) {
     options.shell = (dir.path() / "no-such-opener").string();
     start();
     click_main(cmd::view);
+    testing::internal::CaptureStderr();
     click(ScreenId::view_selection, cmd::manuals);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("OrvaneDryer: cannot open the manuals: no-such-opener: No such file or "
+                       "directory\n"),
+              std::string::npos)
+        << err;
     ASSERT_EQ(prompter.asked.size(), 1u);
     EXPECT_EQ(prompter.asked[0].text, " Trying to Open Manuals");
     EXPECT_EQ(prompter.asked[0].caption, " Could not execute Explorer Program!");

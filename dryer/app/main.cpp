@@ -23,6 +23,7 @@
 #include "dryer/shell/settings.h"
 #include "platform/ui/remote_view.h"
 #include "platform/core/serial_port.h"
+#include "platform/ui/screen_window.h"
 #include "resources/catalogue.h"
 #include "version.h"
 
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
     }
     if (options.mqtt_remove) return remove_mqtt_device(options);
 
+    if (options.fullscreen) ui::prepare_panel_scale(argv[0]);
     QApplication app(argc, argv);
     quit_on_signals(&app);
     ui::install_catalogue(resources::dryer_catalogue());

@@ -1,5 +1,8 @@
 #include "dryer/shell/shell.h"
 
+#include <cstdio>
+#include <string>
+
 #include "dryer/model/frame_layout.h"
 
 namespace orvane {
@@ -224,9 +227,12 @@ void Shell::view_selection_command(int id) {
         case cmd::chart_view: return choose_view(false);
         case cmd::manuals:
             host_.show(ScreenId::view_selection, false);
-            if (!processes_.start("\\windows\\explorer.exe", "\\hard disk\\manuals"))
+            if (std::string why;
+                !processes_.start("\\windows\\explorer.exe", "\\hard disk\\manuals", &why)) {
+                std::fprintf(stderr, "OrvaneDryer: cannot open the manuals: %s\n", why.c_str());
                 prompter_.ask(" Trying to Open Manuals", " Could not execute Explorer Program!",
                               ui::Buttons::ok, ui::Icon::none);
+            }
             return;
         case cmd::history:
             host_.show(ScreenId::view_selection, false);

@@ -281,8 +281,14 @@ void InstallerApp::exit_to_windows() {
     if (prompter_.ask(text::kExit, text::kExitCaption, ui::Buttons::yes_no,
                       ui::Icon::exclamation) != ui::Answer::yes)
         return;
-    if (!processes_.start("\\windows\\explorer.exe", "\\hard disk\\"))
-        report("cannot start the desktop's opener " + options_.shell);
+    std::string why;
+    if (!processes_.start("\\windows\\explorer.exe", "\\hard disk\\", &why)) {
+        // No desktop on this panel: say why and stay, so that START DRYER is still at hand.
+        report("cannot start the desktop's opener " + options_.shell + ": " + why);
+        prompter_.ask(text::no_desktop(why), text::kExplorerFailedCaption, ui::Buttons::ok,
+                      ui::Icon::exclamation);
+        return;
+    }
     end();
 }
 

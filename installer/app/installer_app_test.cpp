@@ -373,6 +373,34 @@ TEST_F(InstallerAppTest, ExitToWindowsAsksAndOnYesOpensTheDiskWithTheShell) {
     EXPECT_TRUE(quit);
 }
 
+TEST_F(InstallerAppTest, ExitToWindowsWithoutADesktopSaysWhyAndStays) {
+    options.shell = (dir.path() / "no-desktop" / "opener").string() + " --new-window";
+    make_app();
+    testing::internal::CaptureStderr();
+    UiScript s;
+    s.then("the main window", [&] { return app->root().isVisible(); },
+           [&] { click(cmd::exit_to_windows); });
+    s.then("the question", [&] { return box_says(" EXITING TO WINDOWS"); },
+           [&] { answer(ui::QtPrompter::kYesId); });
+    s.then("why not", [&] { return box_says(" Could not execute Explorer Program!"); }, [&] {
+        EXPECT_EQ(box_text(),
+                  "The desktop could not be started (opener: No such file or directory).\n"
+                  "START DRYER goes back to the dryer program.");
+        expect_texts_fit(box(), "no desktop");
+        shot("installer_no_desktop.png");
+        answer(ui::QtPrompter::kOkId);
+    });
+    s.then("still running", [&] { return box() == nullptr; }, [&] {
+        EXPECT_FALSE(quit);
+        EXPECT_TRUE(app->main_window().shown());
+    });
+    const bool ran = s.run();
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ran) << s.waiting_for();
+    EXPECT_EQ(err, "CopyOrvaneFiles: cannot start the desktop's opener " + options.shell +
+                       ": opener: No such file or directory\n");
+}
+
 TEST_F(InstallerAppTest, CancelDuringACopyStopsItAndRemovesTheFolder) {
     drive_program("CAN_DRYER_P007");
     write(disk() / "nk.bin", "old kernel image");

@@ -61,6 +61,12 @@ inline constexpr std::string_view kBootLoaderFailedCaption =
 inline constexpr std::string_view kBootLoaderFailed =
     "Make sure BootLoader.exe file is properly installed in directory \"Hard Disk\".";
 inline constexpr std::string_view kExitCaption = " EXITING TO WINDOWS";
+// A panel without a desktop: its opener cannot be started, and the installer stays.
+inline constexpr std::string_view kExplorerFailedCaption = " Could not execute Explorer Program!";
+inline std::string no_desktop(std::string_view why) {
+    return "The desktop could not be started (" + std::string(why) +
+           ").\nSTART DRYER goes back to the dryer program.";
+}
 inline constexpr std::string_view kExit =
     "Exit to windows? (Dryer Program will not Start.)\n \t\t\t\t\t\t\t\t\t\t  To start dryer later, "
     "either: \n\t\t\t\t\t\t\t\t\t\t      1. Cycle power, or,\n \t\t\t\t\t\t\t\t\t\t\t  2. Use Dryer "

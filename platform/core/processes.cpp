@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <exception>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -56,6 +58,12 @@ std::optional<std::string> find_program(const std::string& name) {
     return std::nullopt;
 }
 
+// The last part of a path: a program's name, short enough for a message box.
+std::string fs_name(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 void report_errno(int fd) {
     const int error = errno;
     [[maybe_unused]] const ssize_t ignored = ::write(fd, &error, sizeof error);
@@ -64,9 +72,10 @@ void report_errno(int fd) {
 // Double fork: the program becomes the child of init (no zombie for us to reap) in a session
 // of its own, and the middle process ends at once, so waiting for it costs nothing. An exec
 // failure travels back over a close-on-exec pipe; end of file on it means exec succeeded.
-bool spawn_detached(std::vector<std::string>& args) {
+// 0 when the program runs, else the error number of what failed.
+int spawn_detached(std::vector<std::string>& args) {
     for (const std::string& a : args) {
-        if (a.find('\0') != std::string::npos) return false;
+        if (a.find('\0') != std::string::npos) return EINVAL;
     }
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -74,13 +83,14 @@ bool spawn_detached(std::vector<std::string>& args) {
     char* const* const argv_ptr = argv.data();
 
     int pipe_fds[2];
-    if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return false;
+    if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return errno;
 
     const pid_t middle = ::fork();
     if (middle < 0) {
+        const int error = errno;
         ::close(pipe_fds[0]);
         ::close(pipe_fds[1]);
-        return false;
+        return error;
     }
     if (middle == 0) {
         // Only async-signal-safe calls from here on.
@@ -115,7 +125,8 @@ bool spawn_detached(std::vector<std::string>& args) {
     int status = 0;
     while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
     }
-    return r == 0;
+    if (r == 0) return 0;
+    return r == sizeof child_error && child_error != 0 ? child_error : EIO;
 }
 
 }  // namespace
@@ -123,14 +134,19 @@ bool spawn_detached(std::vector<std::string>& args) {
 Processes::Processes(const Disk& disk, std::string shell_command)
     : disk_(disk), shell_command_(std::move(shell_command)) {}
 
-bool Processes::start(std::string_view device_path, std::string_view command_line) const {
+bool Processes::start(std::string_view device_path, std::string_view command_line,
+                      std::string* why) const {
+    const auto fail = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
     try {
         std::vector<std::string> args;
         if (equal_ignoring_case(device_path, "\\windows\\explorer.exe")) {
             args = split_on_spaces(shell_command_);
-            if (args.empty()) return false;
+            if (args.empty()) return fail("no shell command is set");
             const std::optional<std::string> program = find_program(args.front());
-            if (!program) return false;
+            if (!program) return fail(args.front() + " was not found");
             args.front() = *program;
             if (!command_line.empty()) {
                 const auto place = disk_.map(command_line);
@@ -138,13 +154,18 @@ bool Processes::start(std::string_view device_path, std::string_view command_lin
             }
         } else {
             const auto program = disk_.map(device_path);
-            if (!program) return false;
+            if (!program) return fail("\"" + std::string(device_path) + "\" is on no disk");
             args.push_back(program->string());
             if (!command_line.empty()) args.emplace_back(command_line);
         }
-        return spawn_detached(args);
+        const std::string name = fs_name(args.front());
+        if (const int error = spawn_detached(args); error != 0)
+            return fail(name + ": " + std::strerror(error));
+        return true;
+    } catch (const std::exception& e) {
+        return fail(e.what());
     } catch (...) {
-        return false;
+        return fail("cannot start it");
     }
 }
 

@@ -18,8 +18,9 @@ public:
     // "\windows\explorer.exe" runs the shell command on the command line (mapped to its host
     // path when it names a place on a disk); a path on a disk runs the file there with the
     // command line as its one argument, none when empty. False when the program could not be
-    // started.
-    bool start(std::string_view device_path, std::string_view command_line) const;
+    // started; then `why`, if given, says why in a few words ("xdg-open was not found").
+    bool start(std::string_view device_path, std::string_view command_line,
+               std::string* why = nullptr) const;
 
 private:
     const Disk& disk_;

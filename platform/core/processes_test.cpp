@@ -91,20 +91,27 @@ TEST_F(ProcessesTest, ReportsProgramsThatCannotStart) {
     std::ofstream(disk_root_ / "NoInterpreter.exe") << "#!/nonexistent/sh\n";
     fs::permissions(disk_root_ / "NoInterpreter.exe", fs::perms::owner_all);
     fs::create_directories(disk_root_ / "Folder.exe");
-    const char* const cases[] = {
-        "\\Hard Disk\\Missing.exe",
-        "\\Hard Disk\\NotExecutable.exe",
-        "\\Hard Disk\\NoInterpreter.exe",
-        "\\Hard Disk\\Folder.exe",
-        "\\Hard Disk\\..\\x.exe",
-        "\\Other\\Kestrun.exe",
-        "Kestrun.exe",
-        "",
+    // Each with the reason a message box and a line on stderr give.
+    const struct {
+        const char* device_path;
+        const char* why;
+    } cases[] = {
+        {"\\Hard Disk\\Missing.exe", "Missing.exe: No such file or directory"},
+        {"\\Hard Disk\\NotExecutable.exe", "NotExecutable.exe: Permission denied"},
+        {"\\Hard Disk\\NoInterpreter.exe", "NoInterpreter.exe: No such file or directory"},
+        {"\\Hard Disk\\Folder.exe", "Folder.exe: Permission denied"},
+        {"\\Hard Disk\\..\\x.exe", "\"\\Hard Disk\\..\\x.exe\" is on no disk"},
+        {"\\Other\\Kestrun.exe", "\"\\Other\\Kestrun.exe\" is on no disk"},
+        {"Kestrun.exe", "\"Kestrun.exe\" is on no disk"},
+        {"", "\"\" is on no disk"},
     };
     const Processes processes(disk_);
-    for (const char* device_path : cases) {
-        SCOPED_TRACE(device_path);
-        EXPECT_FALSE(processes.start(device_path, ""));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device_path);
+        std::string why;
+        EXPECT_FALSE(processes.start(c.device_path, "", &why));
+        EXPECT_EQ(why, c.why);
+        EXPECT_FALSE(processes.start(c.device_path, ""));  // the reason is optional
     }
 }
 
@@ -143,16 +150,28 @@ TEST_F(ProcessesTest, ExplorerFindsTheShellCommandOnThePath) {
 
     const bool started =
         Processes(disk_, "orvane-test-opener").start("\\windows\\explorer.exe", "\\hard disk");
-    const bool missing_started =
-        Processes(disk_, "orvane-no-such-opener").start("\\windows\\explorer.exe", "\\hard disk");
+    std::string missing_why;
+    const bool missing_started = Processes(disk_, "orvane-no-such-opener")
+                                     .start("\\windows\\explorer.exe", "\\hard disk", &missing_why);
     ::setenv("PATH", saved.c_str(), 1);
 
     ASSERT_TRUE(started);
     EXPECT_EQ(wait_for_record(record_), std::vector<std::string>{disk_root_.string()});
     EXPECT_FALSE(missing_started);
-    for (const char* shell : {"", "   ", "/nonexistent/opener"}) {
-        SCOPED_TRACE(shell);
-        EXPECT_FALSE(Processes(disk_, shell).start("\\windows\\explorer.exe", "\\hard disk"));
+    EXPECT_EQ(missing_why, "orvane-no-such-opener was not found");
+    const struct {
+        const char* shell;
+        const char* why;
+    } cases[] = {
+        {"", "no shell command is set"},
+        {"   ", "no shell command is set"},
+        {"/nonexistent/opener --new-window", "opener: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shell);
+        std::string why;
+        EXPECT_FALSE(Processes(disk_, c.shell).start("\\windows\\explorer.exe", "\\hard disk", &why));
+        EXPECT_EQ(why, c.why);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/program/command_line.h"
 #include "platform/ui/resource_catalogue.h"
+#include "platform/ui/screen_window.h"
 #include "version.h"
 
 namespace orvane::program {
@@ -52,6 +53,7 @@ int run_panel_program(int argc, char** argv, const PanelProgram<App, Options>& p
     }
 
     // Qt takes its own options out of argv; the program's were read above.
+    if (options.fullscreen) ui::prepare_panel_scale(argv[0]);
     int qt_argc = 1;
     QApplication qt(qt_argc, argv);
     ui::install_catalogue(program.catalogue());

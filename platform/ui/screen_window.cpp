@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QMetaObject>
+#include <algorithm>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
@@ -57,8 +58,42 @@ void RootSurface::show_on_panel(bool fullscreen) {
     activateWindow();
 }
 
+QImage RootSurface::image() {
+    QImage shot = grab().toImage();
+    // Drawn larger on a large display: every n-th pixel is the surface's own.
+    if (shot.size() != QSize(kWidth, kHeight)) {
+        shot = shot.scaled(kWidth, kHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        shot.setDevicePixelRatio(1);
+    }
+    return shot;
+}
+
 bool RootSurface::save_screenshot(const std::string& png_file) {
-    return grab().save(QString::fromStdString(png_file), "PNG");
+    return image().save(QString::fromStdString(png_file), "PNG");
+}
+
+int panel_scale(QSize display) {
+    const int n = std::min(display.width() / RootSurface::kWidth,
+                           display.height() / RootSurface::kHeight);
+    return std::max(n, 1);
+}
+
+void prepare_panel_scale(const char* program) {
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ||
+        qEnvironmentVariableIsSet("QT_SCREEN_SCALE_FACTORS")) {
+        return;
+    }
+    int scale = 1;
+    {
+        // Its own copy of the arguments: an application takes the Qt options it knows out.
+        int argc = 1;
+        char* argv[] = {const_cast<char*>(program), nullptr};
+        const QGuiApplication look(argc, argv);
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            scale = panel_scale(screen->geometry().size() * screen->devicePixelRatio());
+        }
+    }
+    if (scale > 1) qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
 }
 
 bool RootSurface::event(QEvent* event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+#include <QSize>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -22,8 +24,11 @@ public:
     RootSurface();
     ~RootSurface() override;
     // Full screen on a panel, else a fixed 640 x 480 window. A larger display shows the
-    // surface at its own size in the middle, black all round; a touch panel shows no pointer.
+    // surface in the middle, black all round, at its own size or at the panel scale that
+    // prepare_panel_scale() chose; a touch panel shows no pointer.
     void show_on_panel(bool fullscreen);
+    // The surface at 640 x 480, whatever the scale it is drawn at.
+    QImage image();
     bool save_screenshot(const std::string& png_file);
 
     // A control placed directly on the surface (outside any window) was clicked: its id.
@@ -40,6 +45,16 @@ protected:
 private:
     std::unique_ptr<QWidget> backdrop_;  // fills a display larger than the surface
 };
+
+// The whole factor a full-screen panel draws the surface at on a display of `display` device
+// pixels: n when the display holds n times the surface's width and height (n >= 2), else 1.
+int panel_scale(QSize display);
+
+// Before a full-screen program makes its QApplication: on a display at least twice the
+// surface's size both ways, has Qt draw everything panel_scale() times as large, so the panel
+// fills more of the display and stays sharp. It looks at the display through a QGuiApplication
+// of its own, gone when it returns. A scale factor the user has set is kept.
+void prepare_panel_scale(const char* program);
 
 struct WindowSpec {
     std::string class_name{};
