@@ -67,6 +67,7 @@ bool DayLog::append(const SampleRecord& record, const LocalTime& now) {
         chosen = stamped_name(kDayPrefix, now);
     }
 
+    ++changes_;
     LogFile file(*folder / chosen);
     if (!file.append_record(record)) {
         failure_.failed(std::string(kDayFolder) + "\\" + chosen, file.error());
@@ -90,6 +91,7 @@ std::vector<SampleRecord> DayLog::read_rows(unsigned count, unsigned skip) {
     if (!folder) return rows;
     const LogFileList list = list_log_files(*folder, kDayPrefix);
     if (list.count == 3) {
+        ++changes_;
         for (const LogFileEntry& e : list.listed()) remove_file(*folder / e.name);
         return rows;
     }
@@ -124,6 +126,7 @@ void DayLog::remove_files() {
     const auto folder = disk_.map(kDayFolder);
     if (!folder) return;
     const LogFileList list = list_log_files(*folder, kDayPrefix);
+    ++changes_;
     for (unsigned i = 0; i < std::min(list.count, 2u); ++i) remove_file(*folder / list.entries[i].name);
 }
 

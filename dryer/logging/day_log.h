@@ -37,9 +37,13 @@ public:
 
     LogFileList list() const;
 
+    // Counts the writes and deletions made through this object.
+    std::uint64_t changes() const { return changes_; }
+
 private:
     const Disk& disk_;
     FailureLine failure_;
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace orvane::logging

@@ -199,6 +199,36 @@ TEST_F(Logging, FiveRecordsFiveRowsAndNoScrollBar) {
                                                       "10:03AM 5/21", "10:04AM 5/21"}));
 }
 
+TEST_F(Logging, ChartAskedEverySecondShowsTheDayLoggersNewRow) {
+    // Between paints the chart reads its files only after the day logger writes; the new row
+    // must still be found by the once-a-second repaint request.
+    day_file(3);
+    logging_on(true);
+    unloading(true);
+    second();  // a day sample: four rows
+    ui::ScreenWindow* w = window(ScreenId::average_values);
+    ASSERT_TRUE(w->isVisible());
+    ui::RecordingCanvas c = paint(ScreenId::average_values);
+    ASSERT_EQ(row_times(c).size(), 4u);
+
+    second();  // no sample: the rows stand
+    const Rect fifth_row = Rect::from_corners(0, 40 + 16 * 4, 350, 55 + 16 * 4);
+    const auto touches_fifth_row = [&] {
+        for (const Rect& r : w->changed_areas())
+            if (r.left < fifth_row.right() && fifth_row.left < r.right() &&
+                r.top < fifth_row.bottom() && fifth_row.top < r.bottom())
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(touches_fifth_row());
+
+    app->tasks().state().day_logger_countdown = 0;
+    second();  // a day sample: a fifth row
+    EXPECT_TRUE(touches_fifth_row());
+    c = paint(ScreenId::average_values);
+    EXPECT_EQ(row_times(c).size(), 5u);
+}
+
 TEST_F(Logging, ChartRowsInTheirColumns) {
     // 12:59 PM on 12/31: -5 F grain, 6553.5 % in, 0.0 % out, 85 F out, 255 % output.
     const std::vector<std::uint8_t> r = {0xFF, 0xFB, 0x02, 0x9B, 0xFF, 0xFF, 0x03, 0x52, 0x00,

@@ -79,10 +79,6 @@ std::string row_time(const SampleValues& v) {
     return buf;
 }
 
-QScrollBar* bar_of(const ui::ScreenWindow* w) {
-    return w ? ui::find_control_as<QScrollBar>(w->client(), cc::scroll_bar) : nullptr;
-}
-
 }  // namespace
 
 std::string sample_time_text(unsigned minutes) {
@@ -107,6 +103,7 @@ void StatusChart::attach(ui::ScreenWindow& window) {
     bar.id = cc::scroll_bar;
     bar.rect = {361, 37, 30, 135};
     auto* scroll = static_cast<QScrollBar*>(ui::create_control(window.client(), bar));
+    bar_ = scroll;
     scroll->setSingleStep(1);
     scroll->setPageStep(8);
     scroll->setTracking(false);
@@ -130,11 +127,39 @@ void StatusChart::attach(ui::ScreenWindow& window) {
     set_button_text();
     button->show();
 
-    update_scroll_bar(day_log_.record_count());
+    update_scroll_bar(logged_count());
     // Asked to repaint every second; its rows change once a sample.
     ui::paint_changes_only(
         window, [this](ui::Canvas& canvas) { draw(canvas); },
-        [this] { update_scroll_bar(day_log_.record_count()); });
+        [this] { update_scroll_bar(logged_count()); });
+    window.on_paint = [this, painted = std::move(window.on_paint)](ui::Canvas& canvas) {
+        forget_log();
+        painted(canvas);
+    };
+}
+
+unsigned StatusChart::logged_count() const {
+    if (read_at_ != day_log_.changes()) {
+        rows_.reset();
+        count_ = day_log_.record_count();
+        read_at_ = day_log_.changes();
+    }
+    return count_;
+}
+
+const std::vector<SampleRecord>& StatusChart::logged_rows(unsigned skip) const {
+    logged_count();
+    if (!rows_ || rows_->first != skip) {
+        rows_.reset();
+        // Three files left by a fault are deleted here; the next count sees the change.
+        rows_.emplace(skip, day_log_.read_rows(kRows, skip));
+    }
+    return rows_->second;
+}
+
+void StatusChart::forget_log() const {
+    read_at_.reset();
+    rows_.reset();
 }
 
 void StatusChart::set_button_text() {
@@ -148,7 +173,7 @@ void StatusChart::update_scroll_bar(unsigned count) {
     const unsigned last = count > 7 ? count - 7 : 0;
     if (!scrolled_back_) position_ = last;
     position_ = std::min(position_, last);
-    QScrollBar* bar = bar_of(window_);
+    QScrollBar* bar = bar_;
     if (bar == nullptr) return;
     bar->setRange(0, static_cast<int>(last));
     bar->setValue(static_cast<int>(position_));
@@ -156,12 +181,13 @@ void StatusChart::update_scroll_bar(unsigned count) {
 }
 
 void StatusChart::paint(ui::Canvas& c) {
-    update_scroll_bar(day_log_.record_count());
+    forget_log();
+    update_scroll_bar(logged_count());
     draw(c);
 }
 
 void StatusChart::draw(ui::Canvas& c) const {
-    const unsigned count = day_log_.record_count();
+    const unsigned count = logged_count();
 
     const auto heading = [&c](const char* top, const char* bottom, int left, Color color) {
         c.text(top, Rect::from_corners(left, 0, left + 50, 15), kHeadingFont, color, kCentred);
@@ -188,8 +214,7 @@ void StatusChart::draw(ui::Canvas& c) const {
 
     const long skip = static_cast<long>(count) - static_cast<long>(kRows) -
                       static_cast<long>(position_) + 1;
-    const std::vector<SampleRecord> rows =
-        day_log_.read_rows(kRows, static_cast<unsigned>(std::max(skip, 0L)));
+    const std::vector<SampleRecord>& rows = logged_rows(static_cast<unsigned>(std::max(skip, 0L)));
     const bool celsius = model_.display_celsius.is_set();
     for (std::size_t i = 0; i < rows.size() && i < kRows; ++i) {
         const SampleValues v = read_sample(rows[i]);
@@ -212,7 +237,8 @@ void StatusChart::draw(ui::Canvas& c) const {
 }
 
 void StatusChart::scroll(ChartScroll how, int to) {
-    const unsigned count = day_log_.record_count();
+    forget_log();
+    const unsigned count = logged_count();
     long p = static_cast<long>(position_);
     switch (how) {
         case ChartScroll::line_up: p -= 1; break;

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QPointer>
+#include <QScrollBar>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dryer/logging/day_log.h"
 #include "dryer/logging/long_term_log.h"
@@ -56,6 +62,12 @@ public:
 private:
     void update_scroll_bar(unsigned count);
     void set_button_text();
+    // The day log as last read. The chart is asked to repaint every second but its files change
+    // when the day logger writes, so they are read again only after such a write or for a
+    // paint, which also shows what another writer left.
+    unsigned logged_count() const;
+    const std::vector<SampleRecord>& logged_rows(unsigned skip) const;
+    void forget_log() const;
 
     DayLog& day_log_;
     const LongTermLog& long_term_;
@@ -65,6 +77,10 @@ private:
     ShellHost& host_;
     ui::Prompter& prompter_;
     ui::ScreenWindow* window_ = nullptr;
+    QPointer<QScrollBar> bar_;
+    mutable std::optional<std::uint64_t> read_at_;  // the log's change count when counted
+    mutable unsigned count_ = 0;
+    mutable std::optional<std::pair<unsigned, std::vector<SampleRecord>>> rows_;  // skip, rows
     unsigned position_ = 0;
     bool scrolled_back_ = false;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRegion>
 #include <functional>
 #include <string>
 #include <vector>
@@ -290,6 +291,30 @@ TEST(QtCanvasTest, DrawsCatalogueBitmapsAndPictureFiles) {
     EXPECT_EQ(img.copy(5, 5, face->width(), face->height()), face->convertToFormat(img.format()));
     EXPECT_EQ(color_at(img, 3, 2), colors::green);
     EXPECT_EQ(color_at(img, 4, 3), colors::black);
+}
+
+TEST(QtCanvasTest, BitmapInAnAreaOfSeveralRectanglesLandsInEachWhole) {
+    const QImage* face = resources::bitmap(111);
+    ASSERT_NE(face, nullptr);
+    ASSERT_GE(face->width(), 20);
+    ASSERT_GE(face->height(), 20);
+    const QImage expected = face->convertToFormat(QImage::Format_RGB32);
+    QImage img = black_image(face->width() + 10, face->height() + 10);
+    // Two corners of the bitmap, which sits at (5, 5).
+    const QRect top_left(0, 0, 15, 15);
+    const QRect bottom_right(face->width() - 5, face->height() - 5, 15, 15);
+    QRegion area(top_left);
+    area += bottom_right;
+    {
+        QtCanvas canvas(img, area.boundingRect(), area);
+        EXPECT_TRUE(canvas.bitmap(111, {5, 5}));
+    }
+    EXPECT_EQ(img.copy(5, 5, 10, 10), expected.copy(0, 0, 10, 10));
+    EXPECT_EQ(img.copy(face->width() - 5, face->height() - 5, 10, 10),
+              expected.copy(face->width() - 10, face->height() - 10, 10, 10));
+    // Between the two rectangles nothing is drawn.
+    EXPECT_EQ(color_at(img, 5 + face->width() / 2, 5), colors::black);
+    EXPECT_EQ(color_at(img, 5, 5 + face->height() / 2), colors::black);
 }
 
 }  // namespace

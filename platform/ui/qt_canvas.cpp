@@ -117,8 +117,8 @@ Rect text_layout(std::string_view utf8, Rect r, Font f, unsigned align) {
                               static_cast<int>(std::ceil(layout.bottom())));
 }
 
-QtCanvas::QtCanvas(QPaintDevice& device, std::optional<QRect> exposed)
-    : device_(device), painter_(&device), exposed_(exposed) {
+QtCanvas::QtCanvas(QPaintDevice& device, std::optional<QRect> exposed, QRegion region)
+    : device_(device), painter_(&device), exposed_(exposed), region_(std::move(region)) {
     painter_.setRenderHint(QPainter::TextAntialiasing);
 }
 
@@ -193,8 +193,23 @@ bool QtCanvas::bitmap(int resource, Point p) {
     const QImage* img = catalogue().bitmap(resource);
     if (img == nullptr) return false;
     if (!shows(QRect(QPoint(p.x, p.y), img->size()))) return true;
-    painter_.drawImage(QPoint(p.x, p.y), *img);
+    draw_image(QPoint(p.x, p.y), *img);
     return true;
+}
+
+void QtCanvas::draw_image(QPoint at, const QImage& img) {
+    // Through a clip of several rectangles Qt blends an image span by span, handing large ones
+    // to its thread pool; inside one rectangle it copies the rows straight.
+    if (region_.rectCount() <= 1) {
+        painter_.drawImage(at, img);
+        return;
+    }
+    for (const QRect& part : region_ & QRect(at, img.size())) {
+        painter_.save();
+        painter_.setClipRect(part);
+        painter_.drawImage(at, img);
+        painter_.restore();
+    }
 }
 
 bool QtCanvas::bitmap_file(const std::filesystem::path& file, Point p) {

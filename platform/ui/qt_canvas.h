@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <optional>
 #include <vector>
 
@@ -14,7 +15,9 @@ namespace orvane::ui {
 class QtCanvas : public Canvas {
 public:
     // `exposed`: the part a widget's paint event shows; calls wholly outside it are skipped.
-    explicit QtCanvas(QPaintDevice& device, std::optional<QRect> exposed = std::nullopt);
+    // `region`: the rectangles of that part, when there are several.
+    explicit QtCanvas(QPaintDevice& device, std::optional<QRect> exposed = std::nullopt,
+                      QRegion region = {});
 
     Size size() const override;
     Rect exposed() const override;
@@ -32,10 +35,12 @@ private:
     bool shows(const QRect& r) const;
     // Around a line's points, with room for its pen.
     static QRect around_line(std::span<const Point> points, int pen_width);
+    void draw_image(QPoint at, const QImage& img);
 
     QPaintDevice& device_;
     QPainter painter_;
     std::optional<QRect> exposed_;
+    QRegion region_;
 };
 
 // The smallest rectangle holding `points`, grown by `margin` on every side.

@@ -55,7 +55,7 @@ ClientArea::ClientArea(QWidget* parent, Color bg) : QWidget(parent), background(
 void ClientArea::paintEvent(QPaintEvent* event) {
     // The surface's backing store is already the off-screen picture that reaches the screen in
     // one transfer; a buffer of each window's own would cost memory and a copy per paint.
-    QtCanvas canvas(*this, event->rect());
+    QtCanvas canvas(*this, event->rect(), event->region());
     canvas.fill_rect({0, 0, width(), height()}, background);
     if (paint) paint(canvas);
 }
