@@ -44,7 +44,7 @@ TEST_F(App, StartUpCreatesEveryWindowOfTheTable) {
     const std::set<ScreenId> visible = {ScreenId::right_status_bar, ScreenId::button_bar,
                                         ScreenId::dryer_pic, ScreenId::average_values,
                                         ScreenId::custom_view};
-    for (const ScreenSpec& s : kScreens) {
+    for (const ScreenEntry& s : kScreens) {
         ui::ScreenWindow* w = window(s.id);
         ASSERT_NE(w, nullptr) << s.class_name;
         EXPECT_EQ(w->class_name(), s.class_name);

@@ -12,7 +12,7 @@ constexpr ui::Point kPictureAt{80, 96};
 
 // The hidden LINE_GRAPH_WINDOW owns it.
 QRect owner_rect() {
-    for (const ScreenSpec& s : kScreens)
+    for (const ScreenEntry& s : kScreens)
         if (s.id == ScreenId::line_graph)
             return {s.rect.left, s.rect.top, s.rect.width, s.rect.height};
     return kPageRect;

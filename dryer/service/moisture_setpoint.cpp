@@ -15,7 +15,7 @@ constexpr int kMoveRight = 200;
 
 // "LINE_GRAPH_WINDOW", which owns the dialog; it stays hidden, only its place counts.
 ui::Rect owner_rect() {
-    for (const ScreenSpec& s : kScreens)
+    for (const ScreenEntry& s : kScreens)
         if (s.id == ScreenId::line_graph) return s.rect;
     return {0, 0, 0, 0};
 }

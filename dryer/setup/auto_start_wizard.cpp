@@ -19,13 +19,13 @@ constexpr std::uint16_t kMode = frame::auto_start_mode.offset;
 constexpr std::uint16_t kIncoming = frame::auto_start_values.at(0);
 constexpr std::uint16_t kDesired = frame::auto_start_values.at(1);
 
-struct ButtonSpec {
+struct ButtonEntry {
     int id;
     ui::Rect rect;
     int normal;
     int pressed;
 };
-constexpr ButtonSpec kButtons[] = {
+constexpr ButtonEntry kButtons[] = {
     {kIncrease, {100, 150, 120, 31}, 537, 538}, {kDecrease, {100, 200, 120, 31}, 539, 540},
     {kEmblem, {30, 295, 159, 41}, 541, 542},    {kExit, {30, 350, 159, 41}, 543, 544},
     {kBack, {235, 350, 159, 41}, 545, 546},     {kNext, {400, 350, 159, 41}, 547, 548},
@@ -56,7 +56,7 @@ std::string tenths(const char* picture, int v) {
 
 void AutoStartWizard::attach(ui::ScreenWindow& window) {
     window_ = &window;
-    for (const ButtonSpec& b : kButtons)
+    for (const ButtonEntry& b : kButtons)
         setup::add_bitmap_button(window.client(), b.id, b.rect, b.normal, b.pressed);
     if (auto* next = dynamic_cast<ui::BitmapButton*>(ui::find_control(window.client(), kNext))) {
         next->face = [this](bool pressed) {

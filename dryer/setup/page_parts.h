@@ -18,7 +18,7 @@ inline ui::ScreenWindow* add_child_window(ui::ScreenWindow& page, const char* cl
                                           std::function<void(ui::Canvas&)> paint,
                                           std::function<void(int id)> command) {
     auto* w = new ui::ScreenWindow(*page.client(),
-                                   ui::WindowSpec{class_name, title, true, rect, face, false});
+                                   ui::WindowLayout{class_name, title, true, rect, face, false});
     w->on_paint = std::move(paint);
     w->on_command = std::move(command);
     w->set_shown(true);

@@ -23,13 +23,13 @@ constexpr int kGrainClientWidth = kPlenumClientWidth;
 
 constexpr std::uint8_t kDualPlenum = 0x02;  // batch_options bit 1
 
-struct ChildSpec {
+struct ChildEntry {
     Child child;
     const char* class_name;
     const char* title;
     ui::Rect rect;
 };
-constexpr ChildSpec kChildren[] = {
+constexpr ChildEntry kChildren[] = {
     {Child::plenum, "PLENUM_SETPOINT_CHILD_WINDOW",
      " Plenum Temperature Setpoint Adjustment (Range = 50 to 250 F -> 10 to 120 C)",
      {0, 0, 630, 240}},
@@ -106,7 +106,7 @@ std::optional<TempPage::Child> temp_child_of(Window w) {
 }
 
 void TempPage::attach(ui::ScreenWindow& page) {
-    for (const ChildSpec& s : kChildren) {
+    for (const ChildEntry& s : kChildren) {
         const Child child = s.child;
         children_[static_cast<std::size_t>(child)] = setup::add_child_window(
             page, s.class_name, s.title, s.rect, kFace,

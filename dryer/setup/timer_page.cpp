@@ -22,13 +22,13 @@ constexpr ui::Color kPreviousLoad{17, 125, 10};
 constexpr ui::Color kFace{0xC0, 0xC0, 0xC0};
 constexpr int kClientWidth = 314 - 2 * ui::ScreenWindow::kFrame;
 
-struct ChildSpec {
+struct ChildEntry {
     Child child;
     const char* class_name;
     const char* title;
     ui::Rect rect;
 };
-constexpr ChildSpec kChildren[] = {
+constexpr ChildEntry kChildren[] = {
     {Child::load_delay, "LOAD_DELAY_CHILD_WINDOW", " Load Startup Delay", {0, 0, 314, 190}},
     {Child::out_of_grain, "OUT_OF_GRAIN_CHILD_WINDOW", " Out of Grain Timer", {316, 0, 314, 190}},
     {Child::fan_delay, "FAN_DELAY_CHILD_WINDOW", " Fan Setup", {0, 191, 314, 190}},
@@ -119,7 +119,7 @@ std::optional<TimerPage::Child> timer_child_of(Window w) {
 }
 
 void TimerPage::attach(ui::ScreenWindow& page) {
-    for (const ChildSpec& s : kChildren) {
+    for (const ChildEntry& s : kChildren) {
         const Child child = s.child;
         children_[static_cast<std::size_t>(child)] = setup::add_child_window(
             page, s.class_name, s.title, s.rect, kFace,

@@ -57,9 +57,9 @@ std::size_t index(ScreenId id) { return static_cast<std::size_t>(id); }
 DryerScreens::DryerScreens(ui::RootSurface& root, const DryerModel& model)
     : root_(root), model_(model) {
     // The bar behind the main buttons comes first so the buttons, its children, sit on it.
-    for (const ScreenSpec& s : kScreens) {
+    for (const ScreenEntry& s : kScreens) {
         auto* w = new ui::ScreenWindow(
-            root_, ui::WindowSpec{s.class_name, s.title, s.caption, s.rect, s.background, s.topmost});
+            root_, ui::WindowLayout{s.class_name, s.title, s.caption, s.rect, s.background, s.topmost});
         windows_[index(s.id)] = w;
         const ScreenId id = s.id;
         w->on_command = [this, id](int control) {
@@ -83,9 +83,9 @@ DryerScreens::DryerScreens(ui::RootSurface& root, const DryerModel& model)
 }
 
 void DryerScreens::create_draw_graph() {
-    const ScreenSpec& s = kDrawGraph;
+    const ScreenEntry& s = kDrawGraph;
     auto* w = new ui::ScreenWindow(
-        root_, ui::WindowSpec{s.class_name, s.title, s.caption, s.rect, s.background, s.topmost});
+        root_, ui::WindowLayout{s.class_name, s.title, s.caption, s.rect, s.background, s.topmost});
     // It lives inside the graph window, so it shows and hides with it as well as by itself.
     w->setParent(window(ScreenId::graph)->client());
     w->setGeometry(s.rect.left, s.rect.top, s.rect.width, s.rect.height);

@@ -28,7 +28,7 @@ enum class ScreenId : std::uint8_t {
     count,
 };
 
-struct ScreenSpec {
+struct ScreenEntry {
     ScreenId id;
     const char* class_name;
     const char* title;
@@ -42,7 +42,7 @@ struct ScreenSpec {
 inline constexpr ui::Color kLightGrey{0xC0, 0xC0, 0xC0};
 
 // clang-format off
-inline constexpr std::array<ScreenSpec, 15> kScreens{{
+inline constexpr std::array<ScreenEntry, 15> kScreens{{
     {ScreenId::auto_start, "AUTO_START_WINDOW", " AUTO-START UP WIZARD - 36", true, {20, 20, 600, 430}, ui::colors::white, false, false},
     {ScreenId::view_selection, "VIEW_SELECTION_WINDOW", "  VIEW SELECTION WINDOW - 04", true, {100, 50, 450, 275}, ui::colors::white, false, false},
     {ScreenId::warning, "WARNING_WINDOW", " WARNING - DRYER SHUTTING DOWN! - 05", true, {10, 20, 430, 325}, ui::colors::white, false, false},
@@ -62,7 +62,7 @@ inline constexpr std::array<ScreenSpec, 15> kScreens{{
 // clang-format on
 
 // The graph's drawing area, a child of the graph window at (5, 5) in its client area.
-inline constexpr ScreenSpec kDrawGraph{ScreenId::draw_graph, "DRAW_GRAPH_WINDOW", "", false,
+inline constexpr ScreenEntry kDrawGraph{ScreenId::draw_graph, "DRAW_GRAPH_WINDOW", "", false,
                                        {5, 5, 380, 220}, ui::colors::black, false, false};
 
 // Ids of the main window's commands and of the buttons the shell handles itself.

@@ -409,7 +409,7 @@ TEST_F(TextFit, WarningWindowWithEveryCatalogueText) {
 }
 
 TEST_F(TextFit, WindowCaptionsButtonsAndTheMainWindow) {
-    for (const ScreenSpec& spec : kScreens) seen.add_widget(app->screens().window(spec.id));
+    for (const ScreenEntry& entry : kScreens) seen.add_widget(app->screens().window(entry.id));
     // The heat stage buttons show only in batch drying.
     set(frame::drying_mode, 1);
     for (std::uint8_t o : {std::uint8_t{0x00}, std::uint8_t{0x02}}) {

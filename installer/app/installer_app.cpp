@@ -74,7 +74,7 @@ InstallerApp::InstallerApp(const InstallerOptions& options, InstallerServices se
       job_(disk_, services.copier ? *services.copier : plain_copier_, services.pause),
       search_tick_(services.search_tick),
       main_window_(new ui::ScreenWindow(
-          root_, ui::WindowSpec{"COPYORVANEFILES", "Copy Dryer Files", false, {0, 0, 640, 480},
+          root_, ui::WindowLayout{"COPYORVANEFILES", "Copy Dryer Files", false, {0, 0, 640, 480},
                                 ui::colors::white, false})),
       command_bar_(new ui::CommandBar(main_window_->client(),
                                       {{"File", {{"Exit", cmd::file_exit}}},

@@ -58,7 +58,7 @@ LoaderApp::LoaderApp(const LoaderOptions& options, ui::Prompter* prompter)
       own_prompter_(prompter ? nullptr : std::make_unique<ui::QtPrompter>(root_)),
       prompter_(prompter ? *prompter : *own_prompter_),
       main_window_(new ui::ScreenWindow(
-          root_, ui::WindowSpec{"BOOTLOADER", "Bootloader", false, {0, 0, 640, 480},
+          root_, ui::WindowLayout{"BOOTLOADER", "Bootloader", false, {0, 0, 640, 480},
                                 ui::colors::white, false})),
       loader_(port_, *this, disk_) {
     if (const QImage* icon = ui::catalogue().bitmap(kIconBitmap))

@@ -111,14 +111,14 @@ void RootSurface::paintEvent(QPaintEvent*) {
     if (on_paint) on_paint(canvas);
 }
 
-ScreenWindow::ScreenWindow(QWidget& parent, WindowSpec description)
-    : QWidget(&parent), spec_(std::move(description)), client_(nullptr) {
-    setObjectName(QString::fromStdString(spec_.class_name));
-    setWindowTitle(QString::fromStdString(spec_.title));
+ScreenWindow::ScreenWindow(QWidget& parent, WindowLayout description)
+    : QWidget(&parent), layout_(std::move(description)), client_(nullptr) {
+    setObjectName(QString::fromStdString(layout_.class_name));
+    setWindowTitle(QString::fromStdString(layout_.title));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setGeometry(spec_.rect.left, spec_.rect.top, spec_.rect.width, spec_.rect.height);
+    setGeometry(layout_.rect.left, layout_.rect.top, layout_.rect.width, layout_.rect.height);
 
-    auto* client = new ClientArea(this, spec_.background);
+    auto* client = new ClientArea(this, layout_.background);
     client->setObjectName(QStringLiteral("client"));
     client->paint = [this](Canvas& canvas) {
         if (on_paint) on_paint(canvas);
@@ -126,22 +126,22 @@ ScreenWindow::ScreenWindow(QWidget& parent, WindowSpec description)
     client->command = [this](int id) {
         if (on_command) on_command(id);
     };
-    client->setGeometry(spec_.caption ? captioned_client_rect(size()) : rect());
+    client->setGeometry(layout_.caption ? captioned_client_rect(size()) : rect());
     client_ = client;
 
-    set_layer(this, spec_.topmost ? Layer::topmost : Layer::window);
+    set_layer(this, layout_.topmost ? Layer::topmost : Layer::window);
     hide();
 }
 
 void ScreenWindow::set_title(std::string title) {
-    spec_.title = std::move(title);
-    setWindowTitle(QString::fromStdString(spec_.title));
-    if (spec_.caption) update(0, 0, width(), kFrame + kCaptionHeight);
+    layout_.title = std::move(title);
+    setWindowTitle(QString::fromStdString(layout_.title));
+    if (layout_.caption) update(0, 0, width(), kFrame + kCaptionHeight);
 }
 
 Size ScreenWindow::client_size() const {
-    if (!spec_.caption) return {spec_.rect.width, spec_.rect.height};
-    return {spec_.rect.width - 2 * kFrame, spec_.rect.height - kCaptionHeight - 2 * kFrame};
+    if (!layout_.caption) return {layout_.rect.width, layout_.rect.height};
+    return {layout_.rect.width - 2 * kFrame, layout_.rect.height - kCaptionHeight - 2 * kFrame};
 }
 
 void ScreenWindow::request_repaint(std::optional<Rect> area) {
@@ -168,7 +168,7 @@ void ScreenWindow::set_shown(bool shown) {
 }
 
 void ScreenWindow::paintEvent(QPaintEvent*) {
-    if (!spec_.caption) return;  // the client covers all of it
+    if (!layout_.caption) return;  // the client covers all of it
     QPainter p(this);
     paint_caption_frame(p, size(), windowTitle());
 }

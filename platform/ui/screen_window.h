@@ -56,7 +56,7 @@ int panel_scale(QSize display);
 // of its own, gone when it returns. A scale factor the user has set is kept.
 void prepare_panel_scale(const char* program);
 
-struct WindowSpec {
+struct WindowLayout {
     std::string class_name{};
     std::string title{};
     bool caption = false;  // a title bar showing the title, drawn by us
@@ -74,11 +74,11 @@ public:
     static constexpr int kCaptionHeight = 20;
     static constexpr int kFrame = 2;  // border width on each side of a captioned window
 
-    ScreenWindow(QWidget& parent, WindowSpec description);
+    ScreenWindow(QWidget& parent, WindowLayout description);
 
-    const WindowSpec& description() const { return spec_; }
-    const std::string& class_name() const { return spec_.class_name; }
-    const std::string& title() const { return spec_.title; }
+    const WindowLayout& description() const { return layout_; }
+    const std::string& class_name() const { return layout_.class_name; }
+    const std::string& title() const { return layout_.title; }
     void set_title(std::string title);
 
     // The client area: the parent of the window's controls, in client coordinates.
@@ -105,7 +105,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    WindowSpec spec_;
+    WindowLayout layout_;
     QWidget* client_;
 };
 
