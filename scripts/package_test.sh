@@ -15,20 +15,7 @@ module_dir=/usr/lib/orvane-display/modules
 declare -A unit_of=([OrvaneDryer]=orvane-dryer.service [BootLoader]=orvane-bootloader.service
                     [CopyOrvaneFiles]=orvane-copyfiles.service)
 
-passed=0
-failed=0
-check() {  # check NAME COMMAND...: one line per check, the command's output only on failure
-    local name=$1 out
-    shift
-    if out=$("$@" 2>&1); then
-        echo "ok   - $name"
-        passed=$((passed + 1))
-    else
-        echo "FAIL - $name"
-        [[ -n $out ]] && sed 's/^/       /' <<<"$out"
-        failed=$((failed + 1))
-    fi
-}
+source scripts/check.sh
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -37,20 +37,7 @@ if [[ ! -d /run/systemd/system ]]; then
     exit 2
 fi
 
-passed=0
-failed=0
-check() {  # check NAME COMMAND...: one line per check, the command's output only on failure
-    local name=$1 out
-    shift
-    if out=$("$@" 2>&1); then
-        echo "ok   - $name"
-        passed=$((passed + 1))
-    else
-        echo "FAIL - $name"
-        [[ -n $out ]] && sed 's/^/       /' <<<"$out"
-        failed=$((failed + 1))
-    fi
-}
+source scripts/check.sh
 # Waits up to SECONDS for COMMAND to succeed.
 wait_for() {
     local seconds=$1
