@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPointingDevice>
 #include <QTimer>
 #include <QWindow>
@@ -25,9 +26,12 @@ namespace orvane::ui {
 namespace {
 
 constexpr int kWidth = RootSurface::kWidth;
-// The animated main screen repaints ten times a second; a viewer gets at most five frames, so
+// The animated main screen repaints ten times a second; a viewer gets at most three frames, so
 // watching costs the panel little.
-constexpr qint64 kFrameIntervalMs = 200;
+constexpr qint64 kFrameIntervalMs = 333;
+// A widget scrolled or moved by a copy inside the window system's buffer is not painted again;
+// the whole surface compared this long after a paint brings such a change to the viewers too.
+constexpr qint64 kWholeIntervalMs = 1000;
 constexpr int kHeight = RootSurface::kHeight;
 
 // The library's own log lines go nowhere; its errors (a refused password, a lost viewer) become
@@ -64,7 +68,34 @@ QImage surface_image(RootSurface& root) {
     return image;
 }
 
+// A viewer that asks for lossless Tight is sent it at compression level 0: the panel's processor,
+// not the office's link, is what watching must spare. Lossy (JPEG) viewers keep their choice.
+void spare_the_panel(rfbScreenInfoPtr screen) {
+    rfbClientIteratorPtr it = rfbGetClientIterator(screen);
+    while (rfbClientPtr client = rfbClientIteratorNext(it)) {
+        if (client->turboQualityLevel == -1) client->tightCompressLevel = 0;
+    }
+    rfbReleaseClientIterator(it);
+}
+
 }  // namespace
+
+// Tells the remote view which part of the surface each paint covered.
+class PaintWatcher final : public QObject {
+public:
+    explicit PaintWatcher(RemoteView& view) : view_(view) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            view_.painted(*static_cast<QWidget*>(watched),
+                          static_cast<QPaintEvent*>(event)->region());
+        }
+        return false;
+    }
+
+private:
+    RemoteView& view_;
+};
 
 struct RemoteViewHooks {
     static RemoteView& of(rfbClientPtr client) {
@@ -85,7 +116,13 @@ struct RemoteViewHooks {
         std::fprintf(stderr, "%s: remote view: viewer at %s connected\n", view.program_.c_str(),
                      client->host ? client->host : "?");
         // Bring the served frame up to date: nothing is handed over while nobody watches.
-        QMetaObject::invokeMethod(&view.gui_, [&view] { view.publish(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &view.gui_,
+            [&view] {
+                view.whole_due_ = true;
+                view.publish();
+            },
+            Qt::QueuedConnection);
         return RFB_CLIENT_ACCEPT;
     }
 
@@ -107,7 +144,7 @@ RemoteView::RemoteView(RootSurface& root, const RemoteViewConfig& config,
       program_(program),
       served_(static_cast<std::size_t>(kWidth) * kHeight, 0),
       published_(static_cast<std::size_t>(kWidth) * kHeight, 0),
-      changed_((kHeight + kBandRows - 1) / kBandRows) {}
+      changed_(static_cast<std::size_t>(kTileRows) * kTileColumns) {}
 
 std::unique_ptr<RemoteView> RemoteView::start(RootSurface& root, const RemoteViewConfig& config,
                                               const std::string& program, std::string* error) {
@@ -176,6 +213,14 @@ std::unique_ptr<RemoteView> RemoteView::start(RootSurface& root, const RemoteVie
     std::fprintf(stderr, "%s: remote view listening on %s port %d (%s)\n", program.c_str(),
                  config.address.c_str(), config.port, config.allow_input ? "input allowed" : "view only");
 
+    view->whole_timer_.setSingleShot(true);
+    view->whole_timer_.setInterval(static_cast<int>(kWholeIntervalMs));
+    QObject::connect(&view->whole_timer_, &QTimer::timeout, &view->gui_, [v = view.get()] {
+        v->whole_due_ = true;
+        v->publish();
+    });
+    view->paint_watcher_ = std::make_unique<PaintWatcher>(*view);
+    QCoreApplication::instance()->installEventFilter(view->paint_watcher_.get());
     root.on_repainted = [v = view.get()] { v->publish(); };
     view->thread_ = std::thread([v = view.get()] { v->serve(); });
     return view;
@@ -183,6 +228,7 @@ std::unique_ptr<RemoteView> RemoteView::start(RootSurface& root, const RemoteVie
 
 RemoteView::~RemoteView() {
     root_.on_repainted = nullptr;
+    paint_watcher_.reset();
     stopping_.store(true);
     if (thread_.joinable()) {
         wake();
@@ -214,29 +260,59 @@ void RemoteView::publish() {
     publish_now();
 }
 
+void RemoteView::painted(QWidget& widget, const QRegion& region) {
+    if (viewers_.load() == 0 || whole_due_) return;
+    if (&widget != &root_ && !root_.isAncestorOf(&widget)) return;
+    painted_ += region.translated(widget.mapTo(&root_, QPoint(0, 0)));
+}
+
 void RemoteView::publish_now() {
     if (viewers_.load() == 0) return;
     since_publish_.start();
+    const QRect surface(0, 0, kWidth, kHeight);
+    const QRegion compared = whole_due_ ? QRegion(surface) : painted_ & surface;
+    if (whole_due_) {
+        whole_timer_.stop();
+    } else if (!whole_timer_.isActive()) {
+        whole_timer_.start();
+    }
+    whole_due_ = false;
+    painted_ = QRegion();
+    if (compared.isEmpty()) return;
+
     const QImage image = surface_image(root_);
     bool changed = false;
     {
         std::lock_guard lock(mutex_);
-        for (int y = 0; y < kHeight; ++y) {
-            const auto* now = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-            std::uint32_t* before = published_.data() + static_cast<std::size_t>(y) * kWidth;
-            if (std::memcmp(now, before, kWidth * sizeof(std::uint32_t)) == 0) continue;
-            int first = 0;
-            while (now[first] == before[first]) ++first;
-            int last = kWidth - 1;
-            while (now[last] == before[last]) --last;
-            std::memcpy(before + first, now + first,
-                        static_cast<std::size_t>(last - first + 1) * sizeof(std::uint32_t));
-            Columns& band = changed_[static_cast<std::size_t>(y / kBandRows)];
-            band.first = std::min(band.first, first);
-            band.last = std::max(band.last, last);
-            band.top = std::min(band.top, y);
-            band.bottom = y;
-            changed = true;
+        for (const QRect& r : compared) {
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                const auto* now = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+                std::uint32_t* before = published_.data() + static_cast<std::size_t>(y) * kWidth;
+                if (std::memcmp(now + r.left(), before + r.left(),
+                                static_cast<std::size_t>(r.width()) * 4) == 0) {
+                    continue;
+                }
+                for (int x0 = r.left(); x0 <= r.right();) {
+                    const int x1 = std::min(r.right() + 1, (x0 / kTile + 1) * kTile);  // end
+                    const std::size_t bytes = static_cast<std::size_t>(x1 - x0) * 4;
+                    if (std::memcmp(now + x0, before + x0, bytes) != 0) {
+                        int first = x0;
+                        while (now[first] == before[first]) ++first;
+                        int last = x1 - 1;
+                        while (now[last] == before[last]) --last;
+                        std::memcpy(before + first, now + first,
+                                    static_cast<std::size_t>(last - first + 1) * 4);
+                        Box& box = changed_[static_cast<std::size_t>(y / kTile) * kTileColumns +
+                                            static_cast<std::size_t>(x0 / kTile)];
+                        box.left = std::min(box.left, first);
+                        box.right = std::max(box.right, last);
+                        box.top = std::min(box.top, y);
+                        box.bottom = std::max(box.bottom, y);
+                        changed = true;
+                    }
+                    x0 = x1;
+                }
+            }
         }
     }
     // Repainted, but nothing a viewer could see changed: nothing to send.
@@ -247,18 +323,35 @@ void RemoteView::apply_published() {
     std::vector<Rect> changed;
     {
         std::lock_guard lock(mutex_);
-        for (Columns& band : changed_) {
-            if (band.last < band.first) continue;
-            const int top = band.top;
-            const int rows = band.bottom - band.top + 1;
-            const int width = band.last - band.first + 1;
-            for (int y = top; y < top + rows; ++y) {
-                const std::size_t at = static_cast<std::size_t>(y) * kWidth + band.first;
-                std::memcpy(served_.data() + at, published_.data() + at,
-                            static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+        for (int row = 0; row < kTileRows; ++row) {
+            // Neighbouring changed tiles of a row travel as one rectangle.
+            Box run;
+            auto end_run = [&] {
+                if (run.empty()) return;
+                changed.push_back(
+                    {run.left, run.top, run.right - run.left + 1, run.bottom - run.top + 1});
+                run = {};
+            };
+            for (int column = 0; column < kTileColumns; ++column) {
+                Box& box = changed_[static_cast<std::size_t>(row) * kTileColumns +
+                                    static_cast<std::size_t>(column)];
+                if (box.empty()) {
+                    end_run();
+                    continue;
+                }
+                for (int y = box.top; y <= box.bottom; ++y) {
+                    const std::size_t at = static_cast<std::size_t>(y) * kWidth +
+                                           static_cast<std::size_t>(box.left);
+                    std::memcpy(served_.data() + at, published_.data() + at,
+                                static_cast<std::size_t>(box.right - box.left + 1) * 4);
+                }
+                run.left = std::min(run.left, box.left);
+                run.right = std::max(run.right, box.right);
+                run.top = std::min(run.top, box.top);
+                run.bottom = std::max(run.bottom, box.bottom);
+                box = {};
             }
-            changed.push_back({band.first, top, width, rows});
-            band = {};
+            end_run();
         }
     }
     for (const Rect& r : changed) {
@@ -291,6 +384,7 @@ void RemoteView::serve() {
         }
         if (stopping_.load()) break;
         apply_published();
+        spare_the_panel(screen);
         rfbProcessEvents(screen, 0);
     }
 }

@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QRegion>
+#include <QTimer>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "platform/ui/geometry.h"
+#include "platform/ui/screen_window.h"
 
 namespace orvane {
 class Registry;
@@ -19,7 +22,7 @@ class Registry;
 
 namespace orvane::ui {
 
-class RootSurface;
+class PaintWatcher;
 
 struct RemoteViewConfig {
     bool enabled = false;
@@ -55,9 +58,10 @@ std::unique_ptr<RemoteViewSession> remote_view_from_settings(RootSurface& root,
                                                              const std::string& program);
 
 // Serves the root surface to VNC viewers. The surface's paints feed it: after each repaint the
-// changed part, if any, is handed to the server's own thread, which sends it to the viewers
-// that asked for it. Nothing is copied while no viewer is connected, and nothing is sent while
-// the surface stays the same. Create and destroy it on the GUI thread.
+// part the paints covered is compared with what the viewers have, and what differs is handed to
+// the server's own thread, which sends it to the viewers that asked for it. Nothing is copied
+// while no viewer is connected, and nothing is sent while the surface stays the same. Create
+// and destroy it on the GUI thread.
 class RemoteView final : public RemoteViewSession {
 public:
     // Listens as configured; null with one line in `error` when it cannot.
@@ -72,10 +76,11 @@ public:
 private:
     RemoteView(RootSurface& root, const RemoteViewConfig& config, const std::string& program);
 
-    // GUI thread: at most every kFrameInterval, compares the surface with what was handed over
-    // and hands over the change.
+    // GUI thread: at most every kFrameInterval, compares the painted part of the surface with
+    // what was handed over and hands over the change.
     void publish();
     void publish_now();
+    void painted(QWidget& widget, const QRegion& region);
     // Server thread: moves the handed-over change into the served frame.
     void apply_published();
     void serve();
@@ -83,6 +88,7 @@ private:
     void deliver_pointer(int button_mask, int x, int y);
 
     friend struct RemoteViewHooks;  // the server library's callbacks
+    friend class PaintWatcher;
 
     RootSurface& root_;
     RemoteViewConfig config_;
@@ -94,26 +100,33 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<int> viewers_{0};
     QObject gui_;  // context of the calls posted to the GUI thread
+    std::unique_ptr<QObject> paint_watcher_;
     std::vector<char*> passwords_;
     int buttons_ = 0;  // GUI thread: the pointer buttons a viewer holds down
     QElapsedTimer since_publish_;  // GUI thread
     bool publish_due_ = false;     // GUI thread: a publish waits for the interval to pass
+    bool whole_due_ = true;        // GUI thread: the next publish compares the whole surface
+    QRegion painted_;              // GUI thread: painted since the last publish
+    QTimer whole_timer_;           // GUI thread: the whole surface compared after a paint
 
     std::vector<std::uint32_t> served_;  // server thread: the frame the viewers see
 
-    // What changed since the server last took it, per band of rows: the box of the changes in
-    // each band (empty: last < first). Small changes far apart stay small.
-    static constexpr int kBandRows = 16;
-    struct Columns {
-        int first = 1 << 30;
-        int last = -1;
+    // What changed since the server last took it, per tile of the surface: the box of the
+    // changed pixels in each tile (empty: right < left). Small changes far apart stay small.
+    static constexpr int kTile = 16;
+    static constexpr int kTileColumns = (RootSurface::kWidth + kTile - 1) / kTile;
+    static constexpr int kTileRows = (RootSurface::kHeight + kTile - 1) / kTile;
+    struct Box {
+        int left = 1 << 30;
+        int right = -1;
         int top = 1 << 30;
         int bottom = -1;
+        bool empty() const { return right < left; }
     };
 
     std::mutex mutex_;                      // guards the two below
     std::vector<std::uint32_t> published_;  // the surface as last handed over
-    std::vector<Columns> changed_;
+    std::vector<Box> changed_;              // kTileRows x kTileColumns
 };
 
 }  // namespace orvane::ui

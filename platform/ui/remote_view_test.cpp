@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -126,6 +129,32 @@ TEST_F(RemoteViewTest, ARepaintThatChangesNothingSendsNothing) {
     QRect sent;
     for (const QRect& r : client.take_rects()) sent |= r;
     EXPECT_EQ(sent, QRect(110, 110, 20, 20));
+}
+
+TEST_F(RemoteViewTest, AListScrolledByACopyInsideTheBufferReachesTheViewer) {
+    // A scrolled list moves most of its rows by copying them inside the window system's buffer
+    // and paints only the rows that come into view.
+    auto* list = new QListWidget(&root_);
+    for (int i = 0; i < 60; ++i) list->addItem(QStringLiteral("Shutdown record %1").arg(i));
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setGeometry(330, 20, 260, 200);
+    list->show();
+    auto view = start();
+    ASSERT_TRUE(view);
+    test::VncTestClient client;
+    ASSERT_TRUE(connect(client, view->port(), kPassword));
+    // What the window system shows, read without painting anything again (a grab would).
+    auto shown = [this] {
+        return dynamic_cast<QImage*>(root_.backingStore()->paintDevice())
+            ->convertToFormat(QImage::Format_RGB32);
+    };
+    ASSERT_TRUE(pump_until([&] { return client.frame() == shown(); }));
+
+    const int updates = client.updates();
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->value() + 37);
+    ASSERT_TRUE(pump_until([&] { return client.updates() > updates; }));
+    const QImage scrolled = shown();
+    EXPECT_TRUE(pump_until([&] { return client.frame() == scrolled; }));
 }
 
 TEST_F(RemoteViewTest, AWrongOrMissingPasswordIsRefused) {
