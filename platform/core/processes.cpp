@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -56,12 +57,6 @@ std::optional<std::string> find_program(const std::string& name) {
         start = end + 1;
     }
     return std::nullopt;
-}
-
-// The last part of a path: a program's name, short enough for a message box.
-std::string fs_name(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 void report_errno(int fd) {
@@ -158,7 +153,8 @@ bool Processes::start(std::string_view device_path, std::string_view command_lin
             args.push_back(program->string());
             if (!command_line.empty()) args.emplace_back(command_line);
         }
-        const std::string name = fs_name(args.front());
+        // The program's name alone, short enough for a message box.
+        const std::string name = std::filesystem::path(args.front()).filename().string();
         if (const int error = spawn_detached(args); error != 0)
             return fail(name + ": " + std::strerror(error));
         return true;

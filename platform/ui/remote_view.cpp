@@ -302,12 +302,9 @@ void RemoteView::publish_now() {
                         while (now[last] == before[last]) --last;
                         std::memcpy(before + first, now + first,
                                     static_cast<std::size_t>(last - first + 1) * 4);
-                        Box& box = changed_[static_cast<std::size_t>(y / kTile) * kTileColumns +
-                                            static_cast<std::size_t>(x0 / kTile)];
-                        box.left = std::min(box.left, first);
-                        box.right = std::max(box.right, last);
-                        box.top = std::min(box.top, y);
-                        box.bottom = std::max(box.bottom, y);
+                        changed_[static_cast<std::size_t>(y / kTile) * kTileColumns +
+                                 static_cast<std::size_t>(x0 / kTile)]
+                            .add(first, last, y, y);
                         changed = true;
                     }
                     x0 = x1;
@@ -345,10 +342,7 @@ void RemoteView::apply_published() {
                     std::memcpy(served_.data() + at, published_.data() + at,
                                 static_cast<std::size_t>(box.right - box.left + 1) * 4);
                 }
-                run.left = std::min(run.left, box.left);
-                run.right = std::max(run.right, box.right);
-                run.top = std::min(run.top, box.top);
-                run.bottom = std::max(run.bottom, box.bottom);
+                run.add(box.left, box.right, box.top, box.bottom);
                 box = {};
             }
             end_run();

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QRegion>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -122,6 +123,12 @@ private:
         int top = 1 << 30;
         int bottom = -1;
         bool empty() const { return right < left; }
+        void add(int l, int r, int t, int b) {
+            left = std::min(left, l);
+            right = std::max(right, r);
+            top = std::min(top, t);
+            bottom = std::max(bottom, b);
+        }
     };
 
     std::mutex mutex_;                      // guards the two below
