@@ -38,8 +38,8 @@ if ((viewer)); then
 fi
 
 export QT_QPA_PLATFORM=offscreen ORVANE_REPORT_STARTUP=1
-# The descriptor limit the kiosk service runs with (systemd's default soft limit): the VNC server
-# looks at every possible descriptor when a viewer connects, so a larger one costs it time.
+# The descriptor limit the kiosk service sets (LimitNOFILE): the VNC server looks at every
+# possible descriptor when a viewer connects, so a larger one costs it time.
 ulimit -Sn 1024
 /usr/bin/time -f "%U %S %e %M" -o "$work/time" \
     build/release/bin/OrvaneDryer --port "$device" --disk-root "$work/disk" \

@@ -143,6 +143,8 @@ runs_as_kiosk() {
     tr '\0' '\n' <"/proc/$pid/environ" | grep -E '^QT_QPA_PLATFORM='
 }
 check "the display runs full screen as the service user" runs_as_kiosk "$first"
+check "the display may open at most 1024 descriptors" \
+    bash -c "awk '/^Max open files/ { exit \$4 != 1024 }' /proc/$first/limits"
 shots() { compgen -G "$screens/screen-*.png" >/dev/null; }
 check "the display paints its screen" wait_for 60 shots
 
